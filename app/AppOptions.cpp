@@ -1,0 +1,65 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+const char* UsageText() {
+  return "usage: brindlemere [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR]\n"
+         "  --headless        run without a window\n"
+         "  --frames N        run N frames, then quit\n"
+         "  --data-dir DIR    the save, cache and preferences root\n"
+         "  --content-dir DIR the installed content (resources, assets)\n";
+}
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brindlemere";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "brindlemere";
+  return std::filesystem::current_path() / "brindlemere-data";
+}
+
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  AppOptions options;
+  options.dataDir = DefaultDataDir();
+  options.contentDir = BRINDLEMERE_DEFAULT_CONTENT_DIR;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      options.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      options.showHelp = true;
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      int n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || p != v.data() + v.size() || n < 0) {
+        error = "--frames needs a whole number of frames, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      options.frames = n;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      options.dataDir = v;
+    } else if (a == "--content-dir") {
+      if (!value(v)) return std::nullopt;
+      options.contentDir = v;
+    } else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+// Key-value preferences: ints, floats and strings under fixed keys. The store
+// is one JSON object in "prefs.json" under the data directory, written
+// atomically at the end of any frame in which a value changed, on pause and at
+// exit. A damaged file gives an empty store (logged); a key read as the wrong
+// kind gives the default.
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Prefs {
+ public:
+  // An in-memory store (tests); nothing is written.
+  Prefs();
+  // A store backed by `file`, read now.
+  explicit Prefs(std::filesystem::path file);
+
+  // The store of this run; an in-memory one until a player installs another.
+  static Prefs& Get();
+  static void Install(Prefs* prefs);
+
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  bool dirty() const { return dirty_; }
+  // Writes the file if anything changed. Returns false when a write failed.
+  bool Save();
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  nlohmann::json values_ = nlohmann::json::object();
+  std::filesystem::path file_;
+  bool dirty_ = false;
+};
+
+}  // namespace engine
