@@ -7,6 +7,8 @@ namespace engine {
 
 namespace {
 
+using sampler_detail::Tame;
+
 const std::array<float, 256>& ByteToFloat() {
   static const std::array<float, 256> table = [] {
     std::array<float, 256> t{};
@@ -14,13 +16,6 @@ const std::array<float, 256>& ByteToFloat() {
     return t;
   }();
   return table;
-}
-
-// Keeps coordinates finite and within int range; NaN reads the first texel.
-inline float Tame(float v) {
-  if (!(v > -1e7f)) return -1e7f;
-  if (!(v < 1e7f)) return 1e7f;
-  return v;
 }
 
 inline int Wrap(int i, int size, TextureWrapMode wrap) {
@@ -86,21 +81,7 @@ Color TextureSampler::Point(const MipLevel& level, TextureWrapMode wrap, Vector2
   return ToColor(level.at(x, y));
 }
 
-Color TextureSampler::Bilinear(const MipLevel& level, TextureWrapMode wrap, Vector2 uv) {
-  float fx = Tame(uv.x * level.width - 0.5f), fy = Tame(uv.y * level.height - 0.5f);
-  float flx = std::floor(fx), fly = std::floor(fy);
-  float tx = fx - flx, ty = fy - fly;
-  int ix = static_cast<int>(flx), iy = static_cast<int>(fly);
-  int x0 = Wrap(ix, level.width, wrap), x1 = Wrap(ix + 1, level.width, wrap);
-  int y0 = Wrap(iy, level.height, wrap), y1 = Wrap(iy + 1, level.height, wrap);
-  const Color32* row0 = level.pixels.data() + static_cast<size_t>(y0) * level.width;
-  const Color32* row1 = level.pixels.data() + static_cast<size_t>(y1) * level.width;
-  Color bottom = Mix(ToColor(row0[x0]), ToColor(row0[x1]), tx);
-  Color top = Mix(ToColor(row1[x0]), ToColor(row1[x1]), tx);
-  return Mix(bottom, top, ty);
-}
-
-Color TextureSampler::Sample(Vector2 uv) const {
+Color TextureSampler::SampleOther(Vector2 uv) const {
   if (!first_) return Color::white();
   switch (filter_) {
     case FilterMode::Point: return Point(*first_, wrap_, uv);
