@@ -54,6 +54,10 @@ class TextureSampler {
     return SampleOther(uv);
   }
 
+  // Reads `count` pixels along an affine run, uv_i = uvStart + uvStep · i,
+  // into per-channel arrays. The same values as Sample, faster.
+  void SampleRun(Vector2 uvStart, Vector2 uvStep, int count, float* r, float* g, float* b, float* a) const;
+
   // Single-level reads, for shaders and tests that address a level directly.
   static Color Point(const MipLevel& level, TextureWrapMode wrap, Vector2 uv);
   static inline Color Bilinear(const MipLevel& level, TextureWrapMode wrap, Vector2 uv);

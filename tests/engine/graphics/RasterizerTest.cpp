@@ -14,14 +14,14 @@ using namespace testing_support;
 // otherwise, to prove the area layout's attributes arrive.
 class ProbeProgram final : public PixelProgram {
  public:
-  void Shade(const FragmentSpan& span, Color* out, uint8_t* keep) const override {
+  void Shade(const FragmentSpan& span, ShadeOutput& out) const override {
     for (int i = 0; i < span.count; ++i) {
       if ((span.x + i) % 2 == 1) {
-        keep[i] = 0;
+        out.Discard(i);
         continue;
       }
       Vector2 uv1 = span.UV(1, i);
-      out[i] = {uv1.x, uv1.y, span.Attribute(Interpolants::kNormal, i), 1};
+      out.Set(i, {uv1.x, uv1.y, span.Attribute(Interpolants::kNormal, i), 1});
     }
   }
 };
