@@ -36,6 +36,16 @@ inline Color ToColor(Color32 c) {
   return {t[c.r], t[c.g], t[c.b], t[c.a]};
 }
 
+#if defined(__SSE2__)
+// The low 32 bits of each lane's product (SSE2 has no single instruction for it).
+inline __m128i MultiplyLow(__m128i a, __m128i b) {
+  __m128i even = _mm_mul_epu32(a, b);
+  __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+#endif
+
 inline Color Mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -116,6 +126,8 @@ void TextureSampler::SampleRun(Vector2 uvStart, Vector2 uvStep, int count, float
     const __m128 half = _mm_set1_ps(0.5f), lo = _mm_set1_ps(-1e7f), hi = _mm_set1_ps(1e7f);
     const __m128 k255 = _mm_set1_ps(255.0f);
     const __m128i byteMask = _mm_set1_epi32(0xFF);
+    const __m128i minusOne = _mm_set1_epi32(-1), rowLength = _mm_set1_epi32(level.width);
+    const __m128i lastX = _mm_set1_epi32(level.width - 1), lastY = _mm_set1_epi32(level.height - 1);
     auto floorInt = [](__m128 v) {
       __m128i t = _mm_cvttps_epi32(v);
       return _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(v, _mm_cvtepi32_ps(t))));
@@ -132,18 +144,30 @@ void TextureSampler::SampleRun(Vector2 uvStart, Vector2 uvStep, int count, float
       __m128 fy = _mm_min_ps(_mm_max_ps(_mm_sub_ps(_mm_mul_ps(v, h), half), lo), hi);
       __m128i ix = floorInt(fx), iy = floorInt(fy);
       __m128 tx = _mm_sub_ps(fx, _mm_cvtepi32_ps(ix)), ty = _mm_sub_ps(fy, _mm_cvtepi32_ps(iy));
-      alignas(16) int xs[4], ys[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(xs), ix);
-      _mm_store_si128(reinterpret_cast<__m128i*>(ys), iy);
-      int o00[4], o10[4], o01[4], o11[4];
-      for (int k = 0; k < 4; ++k) {
-        int x0, x1, y0, y1;
-        sampler_detail::Neighbours(xs[k], level.width, wrap_, x0, x1);
-        sampler_detail::Neighbours(ys[k], level.height, wrap_, y0, y1);
-        o00[k] = y0 * level.width + x0;
-        o10[k] = y0 * level.width + x1;
-        o01[k] = y1 * level.width + x0;
-        o11[k] = y1 * level.width + x1;
+      alignas(16) int o00[4], o10[4], o01[4], o11[4];
+      // Inside the texture (the usual case) the four neighbours need no wrapping.
+      __m128i inside = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(ix, minusOne), _mm_cmplt_epi32(ix, lastX)),
+                                     _mm_and_si128(_mm_cmpgt_epi32(iy, minusOne), _mm_cmplt_epi32(iy, lastY)));
+      if (_mm_movemask_epi8(inside) == 0xFFFF) {
+        __m128i base = _mm_add_epi32(MultiplyLow(iy, rowLength), ix);
+        __m128i above = _mm_add_epi32(base, rowLength);
+        _mm_store_si128(reinterpret_cast<__m128i*>(o00), base);
+        _mm_store_si128(reinterpret_cast<__m128i*>(o10), _mm_sub_epi32(base, minusOne));
+        _mm_store_si128(reinterpret_cast<__m128i*>(o01), above);
+        _mm_store_si128(reinterpret_cast<__m128i*>(o11), _mm_sub_epi32(above, minusOne));
+      } else {
+        alignas(16) int xs[4], ys[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(xs), ix);
+        _mm_store_si128(reinterpret_cast<__m128i*>(ys), iy);
+        for (int k = 0; k < 4; ++k) {
+          int x0, x1, y0, y1;
+          sampler_detail::Neighbours(xs[k], level.width, wrap_, x0, x1);
+          sampler_detail::Neighbours(ys[k], level.height, wrap_, y0, y1);
+          o00[k] = y0 * level.width + x0;
+          o10[k] = y0 * level.width + x1;
+          o01[k] = y1 * level.width + x0;
+          o11[k] = y1 * level.width + x1;
+        }
       }
       __m128i t00 = _mm_set_epi32(texel(o00[3]), texel(o00[2]), texel(o00[1]), texel(o00[0]));
       __m128i t10 = _mm_set_epi32(texel(o10[3]), texel(o10[2]), texel(o10[1]), texel(o10[0]));
