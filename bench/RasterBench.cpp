@@ -1,4 +1,4 @@
-// A phone-sized frame of interface drawing: about 2,000 textured,
+// A full-HD portrait frame of interface drawing: about 2,000 textured,
 // alpha-blended quads covering a 1080 × 1920 target three times over, next to
 // a memset of the same frame buffer as the floor it is measured against.
 
