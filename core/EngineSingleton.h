@@ -18,11 +18,11 @@ class EngineSingleton : public engine::Component {
     std::lock_guard lock(gate_);
     if (!instance_) {
       auto& scene = engine::FrameLoop::Current().scene();
-      T* found = scene.FindObjectOfType<T>(true);
+      T* found = scene.template FindObjectOfType<T>(true);
       if (!found) {
         auto& object = scene.Create(SimpleTypeName<T>());
         object.dontSave = true;
-        found = &object.AddComponent<T>();
+        found = &object.template AddComponent<T>();
       }
       instance_ = found;
     }
