@@ -31,6 +31,7 @@ engine::Task<> ServiceProvider::Register(std::string name, std::unique_ptr<BaseS
   }
   auto initTask = service->initTask();
   services_.emplace(name, std::move(service));
+  order_.push_back(name);
   return CompleteWhenInitialised(initTask, GetTCS(name));
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/BaseService.h"
 #include "core/TypeName.h"
@@ -40,11 +41,14 @@ class ServiceProvider {
 
   engine::CompletionSource<bool> GetTCS(const std::string& name);
   bool Has(const std::string& name) const { return services_.count(name) > 0; }
+  // The names in the order they were registered (the start-up's order is fixed).
+  const std::vector<std::string>& registeredNames() const { return order_; }
 
  private:
   engine::Task<> Register(std::string name, std::unique_ptr<BaseService> service);
   std::map<std::string, std::unique_ptr<BaseService>> services_;
   std::map<std::string, engine::CompletionSource<bool>> readiness_;
+  std::vector<std::string> order_;
 };
 
 }  // namespace core
