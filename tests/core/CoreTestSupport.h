@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "core/BenchmarkService.h"
@@ -34,7 +35,7 @@ class CoreTest : public ::testing::Test {
     player.reset();
     engine::Clocks::Reset();
   }
-  void AdvanceDays(double days) { clock->AdvanceMillis(static_cast<int64_t>(days * 86400000)); }
+  void AdvanceDays(double days) { clock->AdvanceMillis(std::llround(days * 86400000)); }
 
   std::shared_ptr<engine::FixedWallClock> clock;
   std::unique_ptr<engine::HeadlessPlayer> player;
