@@ -259,3 +259,57 @@ TEST_F(BootTest, ResumeAfterAnAdvertAsksForNoInterstitial) {
   EXPECT_EQ(ads->shownRequests[0].kind, core::AdService::VideoAdKind::ResumeGame);
   EXPECT_TRUE(tap->Saw("ApplicationPaused"));
 }
+
+namespace {
+
+// Scripted answers for the featured-collection fetch.
+class ScriptedWeb : public core::BootWebClient {
+ public:
+  engine::Task<core::BootWebResponse> Get(core::BootWebRequest request) override {
+    urls.push_back(request.url);
+    core::BootWebResponse response;
+    if (request.url.find("/brindlemere/pop_ups/") != std::string::npos) {
+      response.body = popupBody;
+    } else {
+      response.body = "image-bytes";
+    }
+    return engine::FromResult(response);
+  }
+  std::optional<std::any> LoadTexture(const std::string& bytes, int, int) override {
+    if (!decodes) return std::nullopt;
+    return std::any(bytes);
+  }
+  std::string popupBody;
+  bool decodes = true;
+  std::vector<std::string> urls;
+};
+
+}  // namespace
+
+TEST_F(BootTest, FeaturedPopupFetchesOnlyWebImagesAndNeedsADecodableOne) {
+  struct Case {
+    std::string image;
+    bool decodes;
+    std::size_t requests;
+    bool presenterInitialised;
+  };
+  for (const Case& c : {Case{"https://127.0.0.1/pop/1.png", true, 2, true},
+                        Case{"file:///etc/passwd", true, 1, false},
+                        Case{"https://127.0.0.1/pop/1.png", false, 2, false}, Case{"", true, 1, false}}) {
+    Restart();
+    auto web = std::make_shared<ScriptedWeb>();
+    web->popupBody = R"({"pop_data":{"image":")" + c.image + R"(","url":"theme-1","show_count":1}})";
+    web->decodes = c.decodes;
+    engine::LogCapture log;
+    attach = tap->Attach();
+    auto& booter = core::InstallBooter(player->scene(), web);
+    player->StepFrames(5);
+    EXPECT_EQ(web->urls.size(), c.requests) << c.image;
+    EXPECT_EQ(web->urls[0], "https://127.0.0.1:8443/brindlemere/pop_ups/");
+    EXPECT_EQ(booter.UIPaySpecialPresenter_->initialised, c.presenterInitialised) << c.image;
+    EXPECT_TRUE(log.Contains("[Booter] PaySpecial Data:"));
+    if (!c.decodes) {
+      EXPECT_TRUE(log.Contains("[Booter] PaySpecial images:decode failed"));
+    }
+  }
+}
