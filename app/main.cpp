@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "core/Booter.h"
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Log.h"
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   playerOptions.dataDir = options->dataDir;
   playerOptions.contentDir = options->contentDir;
   engine::HeadlessPlayer player(playerOptions);
+  core::InstallBooter(player.scene());
   engine::Log("Brindlemere starting; data in " + options->dataDir.string());
 
   const char* display = std::getenv("DISPLAY");

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "core/Color.h"
+#include "platform/engine/Math.h"
 
 namespace core::Extensions {
 

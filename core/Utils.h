@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "core/BBox.h"
-#include "core/Color.h"
+#include "platform/engine/Math.h"
 #include "core/Exceptions.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Task.h"
 
 namespace core {
+
+using engine::Color;
 
 class Utils {
  public:
