@@ -58,6 +58,8 @@ std::string Trim(const std::string& text) {
 const char* Reason(int status) {
   switch (status) {
     case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
     case 400: return "Bad Request";
     case 403: return "Forbidden";
     case 404: return "Not Found";
@@ -73,9 +75,11 @@ const char* Reason(int status) {
   }
 }
 
-std::string Response(int status, const std::string& contentType, const std::string& body) {
+std::string Response(int status, const std::string& contentType, const std::string& body,
+                     const std::vector<std::pair<std::string, std::string>>& headers = {}) {
   std::string out = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n";
   out += "Content-Type: " + contentType + "\r\n";
+  for (auto& [name, value] : headers) out += name + ": " + value + "\r\n";
   out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
   out += "Connection: close\r\n\r\n";
   return out + body;
@@ -277,6 +281,8 @@ void ContentServer::LoadScript(const fs::path& file) {
       s.truncateAfter = step.value("truncateAfter", -1LL);
       if (step.contains("body")) s.body = step.at("body").get<std::string>();
       s.contentType = step.value("contentType", std::string("text/plain"));
+      if (step.contains("headers"))
+        for (auto& [name, value] : step.at("headers").items()) s.headers.emplace_back(name, value.get<std::string>());
       parsed.push_back(std::move(s));
     }
     Script(path, std::move(parsed));
@@ -505,7 +511,7 @@ void ContentServer::ServeConnection(int fd) {
   if (step && (step->status != 0 || step->body)) {
     int status = step->status != 0 ? step->status : 200;
     answer = Response(status, step->contentType,
-                      step->body ? *step->body : "scripted " + std::to_string(status) + "\n");
+                      step->body ? *step->body : "scripted " + std::to_string(status) + "\n", step->headers);
   } else {
     // The backend sees the request as sent, minus what would make it keep the
     // connection or compress, plus the token that proves it came through here.

@@ -34,8 +34,9 @@ struct ScriptStep {
   int status = 0;                     // 0: the folder's own answer (or 200 with `body`)
   int delayMs = 0;                    // wait before the answer's headers
   long long truncateAfter = -1;       // close after this many body bytes; Content-Length stays whole
-  std::optional<std::string> body;    // replaces the body
+  std::optional<std::string> body = std::nullopt;  // replaces the body
   std::string contentType = "text/plain";
+  std::vector<std::pair<std::string, std::string>> headers = {};  // added to a scripted answer (a redirect's Location)
 };
 
 struct RequestRecord {

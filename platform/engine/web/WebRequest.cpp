@@ -201,11 +201,6 @@ std::unique_ptr<WebRequest> WebRequest::PostForm(const std::string& url,
   return request;
 }
 
-std::unique_ptr<WebRequest> WebRequest::PostForm(const std::string& url,
-                                                 const std::map<std::string, std::string>& fields) {
-  return PostForm(url, std::vector<std::pair<std::string, std::string>>(fields.begin(), fields.end()));
-}
-
 std::unique_ptr<WebRequest> WebRequest::PostJson(const std::string& url, std::string json) {
   auto request = Make("POST", url);
   request->spec_.body = std::move(json);

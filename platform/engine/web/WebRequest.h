@@ -18,7 +18,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,8 +62,6 @@ class WebRequest {
   // A POST of URL-encoded form fields, in the order given.
   static std::unique_ptr<WebRequest> PostForm(const std::string& url,
                                               const std::vector<std::pair<std::string, std::string>>& fields);
-  static std::unique_ptr<WebRequest> PostForm(const std::string& url,
-                                              const std::map<std::string, std::string>& fields);
   // A POST of a raw JSON body; "Content-Type: application/json" is set first
   // and can be replaced with SetRequestHeader.
   static std::unique_ptr<WebRequest> PostJson(const std::string& url, std::string json);
