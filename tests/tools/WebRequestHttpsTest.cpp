@@ -230,6 +230,13 @@ TEST_F(WebRequestHttps, RedirectsAreFollowedUpToFive) {
   EXPECT_EQ(followed->result(), WebRequestResult::Success);
   EXPECT_EQ(followed->text(), "arrived");
 
+  // A secure request is never led to plain http.
+  std::string plain = "http" + server.Url("/target.txt").substr(5);
+  server.server().Script("/down.txt", {ScriptStep{.status = 302, .headers = {{"Location", plain}}}});
+  auto downgraded = WebRequest::Get(server.Url("/down.txt"));
+  ASSERT_TRUE(Finish(*downgraded));
+  EXPECT_EQ(downgraded->result(), WebRequestResult::ConnectionError) << downgraded->error();
+
   // Six hops in a row: one more than a request follows.
   for (int i = 0; i < 6; ++i) server.server().Script("/loop.txt", {redirect("/loop.txt")});
   auto looping = WebRequest::Get(server.Url("/loop.txt"));

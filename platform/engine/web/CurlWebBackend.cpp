@@ -1,6 +1,7 @@
 #include "platform/engine/web/CurlWebBackend.h"
 
 #include <cstring>
+#include <strings.h>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -180,7 +181,9 @@ void CurlWebBackend::Run() {
       entry->easy = easy;
       curl_easy_setopt(easy, CURLOPT_URL, spec.url.c_str());
       curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      // A secure request stays secure: its redirects may only lead to https.
+      bool secure = strncasecmp(spec.url.c_str(), "https://", 8) == 0;
+      curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
       curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
       curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxWebRedirects);
       curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

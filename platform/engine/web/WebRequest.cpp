@@ -32,10 +32,7 @@ namespace {
 std::mutex g_settingsMutex;
 std::filesystem::path g_extraCaFile;
 
-std::unique_ptr<WebBackend>& BackendSlot() {
-  static std::unique_ptr<WebBackend> backend;
-  return backend;
-}
+std::unique_ptr<WebBackend>& BackendSlot();
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -104,6 +101,18 @@ class WebCompletions {
   bool hooked_ = false;
 };
 
+namespace {
+
+std::unique_ptr<WebBackend>& BackendSlot() {
+  // The completion queue is made first so that it outlives the backend: a
+  // backend that goes away at exit still finishes its transfers into it.
+  WebCompletions::Get();
+  static std::unique_ptr<WebBackend> backend;
+  return backend;
+}
+
+}  // namespace
+
 void WebTransfer::Finish(WebTransferOutcome outcome) {
   if (finished_.exchange(true)) return;
   outcome_ = std::move(outcome);
@@ -164,7 +173,7 @@ WebRequest::~WebRequest() {
     transfer_->owner_ = nullptr;
     if (!done_) {
       transfer_->abortRequested = true;
-      Backend().Abort(transfer_);
+      if (auto& backend = BackendSlot()) backend->Abort(transfer_);
     }
   }
   // The texture goes with the request; graphics destroys it at the end of the frame.
@@ -258,7 +267,7 @@ void WebRequest::Abort() {
   if (!sent_ || done_ || aborted_) return;
   aborted_ = true;
   transfer_->abortRequested = true;
-  Backend().Abort(transfer_);
+  if (auto& backend = BackendSlot()) backend->Abort(transfer_);
 }
 
 void WebRequest::Dispose() {
