@@ -327,4 +327,10 @@ void WebRequestAsyncOperation::OnCompleted(std::function<void()> callback) {
   callbacks_.push_back(std::move(callback));
 }
 
+Task<> WebRequestAsyncOperation::AsTask() {
+  CompletionSource<> completion;
+  OnCompleted([completion]() mutable { completion.TrySetResult(); });
+  return completion.GetTask();
+}
+
 }  // namespace engine

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Task.h"
 #include "platform/engine/web/WebBackend.h"
 
 namespace engine {
@@ -47,6 +48,9 @@ class WebRequestAsyncOperation {
   // Runs `callback` on the main thread when the request completes; at once
   // when it already has. Callbacks run in the order they were added.
   void OnCompleted(std::function<void()> callback);
+  // The completion event as a task: `co_await operation.AsTask()` resumes
+  // inside the event, so the body is read before anyone disposes the request.
+  Task<> AsTask();
 
  private:
   friend class WebRequest;

@@ -93,6 +93,24 @@ TEST_F(WebRequestFake, ACallbackAddedAfterCompletionRunsAtOnce) {
   EXPECT_TRUE(late);
 }
 
+TEST_F(WebRequestFake, AnAwaitingTaskResumesInsideTheEvent) {
+  fake->Script("https://h/a", {FakeWebAnswer::Ok("payload")});
+  auto request = WebRequest::Get("https://h/a");
+  auto& operation = request->SendWebRequest();
+  std::string seen;
+  auto wait = [](engine::WebRequestAsyncOperation& op, std::string& out) -> engine::Task<> {
+    co_await op.AsTask();
+    out = op.webRequest().text();
+  };
+  engine::Task<> task = wait(operation, seen);
+  // Disposing in a later callback of the same event comes after the task read the body.
+  operation.OnCompleted([&] { request->Dispose(); });
+  player.Step();
+  EXPECT_TRUE(task.IsDone());
+  EXPECT_EQ(seen, "payload");
+  EXPECT_TRUE(request->data().empty());
+}
+
 TEST_F(WebRequestFake, SendingTwiceOrAfterDisposeThrows) {
   auto request = WebRequest::Get("https://h/a");
   request->SendWebRequest();
