@@ -69,7 +69,7 @@ class WebCompletions {
   void EnsureHooked() {
     FrameLoop& loop = FrameLoop::Current();
     if (hookedLoop_ == &loop && hooked_) return;
-    auto token = std::make_shared<HookToken>(this);
+    auto token = std::make_shared<HookToken>(this, &loop);
     hookedLoop_ = &loop;
     hooked_ = true;
     loop.AddHook(FramePhase::Platform, [token] { token->owner->Fire(); });
@@ -91,9 +91,12 @@ class WebCompletions {
 
  private:
   struct HookToken {
-    explicit HookToken(WebCompletions* o) : owner(o) {}
-    ~HookToken() { owner->hooked_ = false; }
+    HookToken(WebCompletions* o, FrameLoop* l) : owner(o), loop(l) {}
+    ~HookToken() {
+      if (owner->hookedLoop_ == loop) owner->hooked_ = false;
+    }
     WebCompletions* owner;
+    FrameLoop* loop;
   };
   std::mutex mutex_;
   std::deque<std::shared_ptr<WebTransfer>> finished_;
