@@ -52,7 +52,7 @@ struct WebTransferOutcome {
 
 class WebRequest;
 
-// One attempt's shared state. The spec never changes once started; the
+// One attempt's shared state. Its description never changes once started; the
 // counters and the abort flag are shared with the backend's thread.
 class WebTransfer {
  public:
