@@ -9,6 +9,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/MainQueue.h"
+#include "platform/engine/graphics/ImageCodec.h"
 #include "platform/engine/web/WebRequest.h"
 #include "tests/tools/TestServer.h"
 
@@ -165,6 +166,30 @@ TEST_F(WebRequestHttps, AbortEndsARunningRequestAndItsEventStillFires) {
   EXPECT_EQ(events, 1);
   EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
   EXPECT_EQ(request->error(), "Request aborted");
+}
+
+TEST_F(WebRequestHttps, TextureRequestsDecodeImagesAndReportBrokenOnes) {
+  // A 2 x 2 PNG whose top-left pixel is red: texture row 1 (the top) starts red.
+  std::vector<engine::Color32> pixels = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9, 9, 9, 128}};
+  auto png = engine::EncodePng(pixels.data(), 2, 2);
+  WriteFile(server.root() / "files/thumbnail/ok.png", std::string(png.begin(), png.end()));
+  WriteFile(server.root() / "files/thumbnail/broken.png", "\x89PNG but not really");
+
+  auto good = WebRequest::GetTexture(server.Url("/thumbnail/ok.png"));
+  ASSERT_TRUE(Finish(*good));
+  ASSERT_EQ(good->result(), WebRequestResult::Success) << good->error();
+  ASSERT_NE(good->texture(), nullptr);
+  EXPECT_EQ(good->texture()->width(), 2);
+  EXPECT_EQ(good->texture()->GetPixels32()[2], (engine::Color32{255, 0, 0, 255}));
+  EXPECT_EQ(good->texture()->GetPixels32()[1], (engine::Color32{9, 9, 9, 128}));
+
+  auto broken = WebRequest::GetTexture(server.Url("/thumbnail/broken.png"));
+  ASSERT_TRUE(Finish(*broken));
+  EXPECT_EQ(broken->result(), WebRequestResult::DataProcessingError);
+  EXPECT_STREQ(broken->resultName(), "DataProcessingError");
+  EXPECT_EQ(broken->responseCode(), 200);
+  EXPECT_EQ(broken->texture(), nullptr);
+  EXPECT_FALSE(broken->error().empty());
 }
 
 TEST_F(WebRequestHttps, HeadersArriveInTheOrderTheyWereSet) {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Math.h"
+
 namespace engine {
 
 enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
@@ -39,7 +41,7 @@ struct WebTransferSpec {
 struct WebImage {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;  // 4 bytes a pixel, top row first as in the file
+  std::vector<Color32> pixels;  // bottom row first, as textures store them
 };
 
 struct WebTransferOutcome {

@@ -179,8 +179,17 @@ WebRequest::~WebRequest() {
       if (auto& backend = BackendSlot()) backend->Abort(transfer_);
     }
   }
-  // The texture goes with the request; graphics destroys it at the end of the frame.
-  image_.reset();
+  ReleaseTexture();
+}
+
+void WebRequest::ReleaseTexture() {
+  if (!texture_) return;
+  // Destroyed at the end of the frame; a failure to do so must not stop the release.
+  try {
+    texture_->Destroy();
+  } catch (...) {
+  }
+  texture_.reset();
 }
 
 std::unique_ptr<WebRequest> WebRequest::Make(const std::string& method, const std::string& url) {
@@ -279,7 +288,7 @@ void WebRequest::Dispose() {
   disposed_ = true;
   data_.clear();
   data_.shrink_to_fit();
-  image_.reset();
+  ReleaseTexture();
 }
 
 float WebRequest::downloadProgress() const {
@@ -305,7 +314,12 @@ void WebRequest::OnFinished(WebTransferOutcome outcome, bool aborted) {
     responseCode_ = outcome.responseCode;
     if (!disposed_ && result_ != WebRequestResult::ConnectionError) {
       data_ = std::move(outcome.data);
-      image_ = std::move(outcome.image);
+      if (outcome.image) {
+        // Pixels were decoded on the worker; the texture is made here, on the main thread.
+        texture_ = Texture2D::Create(outcome.image->width, outcome.image->height);
+        texture_->SetPixels32(outcome.image->pixels);
+        texture_->Apply(false, nonReadable_);
+      }
     }
   }
   // A callback may destroy this request; nothing here touches it afterwards.

@@ -25,6 +25,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Task.h"
+#include "platform/engine/graphics/Texture2D.h"
 #include "platform/engine/web/WebBackend.h"
 
 namespace engine {
@@ -110,7 +111,10 @@ class WebRequest {
   // data-processing error; empty after Dispose.
   const std::vector<uint8_t>& data() const { return data_; }
   std::string text() const { return std::string(data_.begin(), data_.end()); }
-  const WebImage* image() const { return image_.get(); }
+  // The decoded texture of a texture request that succeeded; null otherwise
+  // and after Dispose. The request owns it: Dispose and destruction destroy it
+  // at the end of the frame, so a caller that keeps drawing it keeps the request.
+  const std::shared_ptr<Texture2D>& texture() const { return texture_; }
 
   // Stops a running transfer; its completion event still fires, reporting a
   // connection error "Request aborted". Does nothing before Send or after the end.
@@ -135,6 +139,7 @@ class WebRequest {
   WebRequest(WebTransferSpec spec, bool nonReadable);
   static std::unique_ptr<WebRequest> Make(const std::string& method, const std::string& url);
   void OnFinished(WebTransferOutcome outcome, bool aborted);
+  void ReleaseTexture();
 
   WebTransferSpec spec_;
   bool nonReadable_ = false;
@@ -149,7 +154,7 @@ class WebRequest {
   long responseCode_ = 0;
   float lastProgress_ = 0;
   std::vector<uint8_t> data_;
-  std::unique_ptr<WebImage> image_;
+  std::shared_ptr<Texture2D> texture_;
 };
 
 // URL-encodes form fields: "a=1&b=two%20words".

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <span>
+
+#include "platform/engine/graphics/ImageCodec.h"
 
 namespace engine {
 
@@ -48,9 +51,25 @@ WebTransferOutcome ReadLocalFile(const std::filesystem::path& path) {
 
 void DecodeImageBody(const WebTransferSpec& spec, WebTransferOutcome& outcome) {
   if (!spec.decodeImage || outcome.result != WebRequestResult::Success) return;
-  // Wired to the graphics decoder once it is part of the engine.
-  outcome.result = WebRequestResult::DataProcessingError;
-  outcome.error = "Image decoding is not available";
+  std::string reason;
+  auto decoded = DecodeImage(std::span<const uint8_t>(outcome.data), &reason);
+  if (!decoded) {
+    outcome.result = WebRequestResult::DataProcessingError;
+    outcome.error = "Cannot decode the image: " + reason;
+    return;
+  }
+  // Files store the top row first; textures the bottom row first.
+  auto image = std::make_unique<WebImage>();
+  image->width = decoded->width;
+  image->height = decoded->height;
+  image->pixels.resize(decoded->pixels.size());
+  const std::size_t width = static_cast<std::size_t>(decoded->width);
+  for (int y = 0; y < decoded->height; ++y) {
+    auto source = decoded->pixels.begin() + static_cast<std::ptrdiff_t>((decoded->height - 1 - y) * width);
+    std::copy(source, source + static_cast<std::ptrdiff_t>(width),
+              image->pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
+  }
+  outcome.image = std::move(image);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/HeadlessPlayer.h"
+#include "platform/engine/graphics/ImageCodec.h"
 #include "platform/engine/web/FakeWebBackend.h"
 #include "platform/engine/web/WebRequest.h"
 
@@ -227,6 +228,30 @@ TEST_F(WebRequestFake, HeadersAndBodiesReachTheBackendInOrder) {
   EXPECT_EQ(received.headers, (Headers{{"Content-Type", "application/json; charset=utf-8"},
                                        {"accept", "application/json"}}));
   EXPECT_THROW(request->SetRequestHeader("late", "1"), WebRequestError);
+}
+
+TEST_F(WebRequestFake, TexturesBelongToTheRequestAndGoWithDispose) {
+  std::vector<engine::Color32> pixels(4 * 3, engine::Color32{10, 20, 30, 255});
+  auto png = engine::EncodePng(pixels.data(), 4, 3);
+  fake->Script("https://h/t.png", {FakeWebAnswer::Ok(std::string(png.begin(), png.end()))});
+  fake->Script("https://h/notimage.png", {FakeWebAnswer::Ok("<html>")});
+  auto drawn = WebRequest::GetTexture("https://h/t.png", /*nonReadable=*/true);
+  auto broken = WebRequest::GetTexture("https://h/notimage.png");
+  drawn->SendWebRequest();
+  broken->SendWebRequest();
+  player.Step();
+  ASSERT_EQ(drawn->result(), WebRequestResult::Success);
+  std::shared_ptr<engine::Texture2D> texture = drawn->texture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->height(), 3);
+  EXPECT_FALSE(texture->isReadable());
+  EXPECT_EQ(broken->result(), WebRequestResult::DataProcessingError);
+  EXPECT_EQ(broken->text(), "<html>");  // the body stays readable
+  EXPECT_EQ(broken->texture(), nullptr);
+
+  drawn->Dispose();
+  EXPECT_EQ(drawn->texture(), nullptr);
+  EXPECT_TRUE(texture->IsDestroyPending());
 }
 
 TEST_F(WebRequestFake, LocalFilesAreReadWhateverTheBackend) {
