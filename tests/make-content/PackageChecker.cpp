@@ -1,14 +1,14 @@
 #include "tests/make-content/PackageChecker.h"
 
+#include "platform/engine/AtomicFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <csetjmp>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -58,12 +58,7 @@ struct Box {
 
 }  // namespace
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string ReadFile(const std::string& path) { return engine::ReadFile(path).value_or(std::string()); }
 
 bool RefusesPassword(const std::string& zipPath, const std::string& password) {
   int error = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <fstream>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/AtomicFile.h"
 #include "tools/make-content/ImageCodecs.h"
 #include "tools/make-content/OutlinePdf.h"
 #include "tools/make-content/PackageWriter.h"
@@ -19,23 +19,14 @@ namespace tools {
 
 namespace {
 
-void WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error(temp.string() + ": cannot be written");
-  }
-  std::filesystem::rename(temp, path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  if (!engine::WriteFileAtomic(path, bytes)) throw std::runtime_error(path.string() + ": cannot be written");
 }
 
-void CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to) {
-  std::filesystem::path temp = to;
-  temp += ".tmp";
-  std::filesystem::copy_file(from, temp, std::filesystem::copy_options::overwrite_existing);
-  std::filesystem::rename(temp, to);
+void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  auto bytes = engine::ReadFile(from);
+  if (!bytes) throw std::runtime_error(from.string() + ": cannot be read");
+  WriteFile(to, *bytes);
 }
 
 }  // namespace
@@ -107,9 +98,9 @@ std::vector<GeneratedPicture> GenerateContent(const std::vector<PictureDescripti
         if (!files.coloredWebP.empty()) entries.push_back({p.id + "_colored", files.coloredWebP});
         entries.push_back({"b", files.boxes});
         WritePackageZip(out / r.package, entries, PackagePassword(p.id, settings.keySuffix), r.encryption);
-        WriteFileAtomically(out / r.thumbnail, files.thumbnailJpeg);
-        if (p.zipAsset) CopyFileAtomically(out / r.package, out / "assets" / *p.zipAsset);
-        if (p.thumbnailAsset) CopyFileAtomically(out / r.thumbnail, out / "assets" / *p.thumbnailAsset);
+        WriteFile(out / r.thumbnail, files.thumbnailJpeg);
+        if (p.zipAsset) CopyFile(out / r.package, out / "assets" / *p.zipAsset);
+        if (p.thumbnailAsset) CopyFile(out / r.thumbnail, out / "assets" / *p.thumbnailAsset);
       } catch (...) {
         std::lock_guard lock(failureLock);
         if (!failure) failure = std::current_exception();
@@ -145,7 +136,7 @@ std::vector<GeneratedPicture> GenerateContent(const std::vector<PictureDescripti
                         : nlohmann::ordered_json::array();
     index.push_back(e);
   }
-  WriteFileAtomically(out / "index.json", index.dump(2) + "\n");
+  WriteFile(out / "index.json", index.dump(2) + "\n");
   return results;
 }
 
