@@ -10,6 +10,7 @@
 
 #include "app/AppOptions.h"
 #include "core/Booter.h"
+#include "core/EngineBootWebClient.h"
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Log.h"
 
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
   playerOptions.dataDir = options->dataDir;
   playerOptions.contentDir = options->contentDir;
   engine::HeadlessPlayer player(playerOptions);
-  core::InstallBooter(player.scene());
+  core::InstallBooter(player.scene(), std::make_shared<core::EngineBootWebClient>());
   engine::Log("Brindlemere starting; data in " + options->dataDir.string());
 
   const char* display = std::getenv("DISPLAY");
