@@ -93,17 +93,29 @@ struct JsonBuiltinArray {
   }
 };
 
-template <> struct JsonBuiltinStage<int32_t> : JsonBuiltinScalar<int32_t, JsonInt32Format> {};
-template <> struct JsonBuiltinStage<int64_t> : JsonBuiltinScalar<int64_t, JsonInt64Format> {};
-template <> struct JsonBuiltinStage<float> : JsonBuiltinScalar<float, JsonFloatFormat> {};
-template <> struct JsonBuiltinStage<double> : JsonBuiltinScalar<double, JsonDoubleFormat> {};
-template <> struct JsonBuiltinStage<bool> : JsonBuiltinScalar<bool, JsonBoolFormat> {};
-template <> struct JsonBuiltinStage<JsonText> : JsonBuiltinScalar<JsonText, JsonTextFormat> {};
-template <> struct JsonBuiltinStage<engine::DateTime> : JsonBuiltinScalar<engine::DateTime, JsonDateTimeFormat> {};
-template <> struct JsonBuiltinStage<JsonArray<int32_t>> : JsonBuiltinArray<int32_t> {};
-template <> struct JsonBuiltinStage<JsonArray<int64_t>> : JsonBuiltinArray<int64_t> {};
-template <> struct JsonBuiltinStage<JsonArray<float>> : JsonBuiltinArray<float> {};
-template <> struct JsonBuiltinStage<JsonArray<double>> : JsonBuiltinArray<double> {};
-template <> struct JsonBuiltinStage<JsonTextArray> : JsonBuiltinArray<JsonText> {};
+template <>
+struct JsonBuiltinStage<int32_t> : JsonBuiltinScalar<int32_t, JsonInt32Format> {};
+template <>
+struct JsonBuiltinStage<int64_t> : JsonBuiltinScalar<int64_t, JsonInt64Format> {};
+template <>
+struct JsonBuiltinStage<float> : JsonBuiltinScalar<float, JsonFloatFormat> {};
+template <>
+struct JsonBuiltinStage<double> : JsonBuiltinScalar<double, JsonDoubleFormat> {};
+template <>
+struct JsonBuiltinStage<bool> : JsonBuiltinScalar<bool, JsonBoolFormat> {};
+template <>
+struct JsonBuiltinStage<JsonText> : JsonBuiltinScalar<JsonText, JsonTextFormat> {};
+template <>
+struct JsonBuiltinStage<engine::DateTime> : JsonBuiltinScalar<engine::DateTime, JsonDateTimeFormat> {};
+template <>
+struct JsonBuiltinStage<JsonArray<int32_t>> : JsonBuiltinArray<int32_t> {};
+template <>
+struct JsonBuiltinStage<JsonArray<int64_t>> : JsonBuiltinArray<int64_t> {};
+template <>
+struct JsonBuiltinStage<JsonArray<float>> : JsonBuiltinArray<float> {};
+template <>
+struct JsonBuiltinStage<JsonArray<double>> : JsonBuiltinArray<double> {};
+template <>
+struct JsonBuiltinStage<JsonTextArray> : JsonBuiltinArray<JsonText> {};
 
 }  // namespace net

@@ -21,12 +21,18 @@ int HexValue(char c) {
 
 const char* KindName(JsonReader::Kind kind) {
   switch (kind) {
-    case JsonReader::Kind::Null: return "null";
-    case JsonReader::Kind::Boolean: return "a boolean";
-    case JsonReader::Kind::Number: return "a number";
-    case JsonReader::Kind::String: return "a string";
-    case JsonReader::Kind::Object: return "an object";
-    case JsonReader::Kind::Array: return "an array";
+    case JsonReader::Kind::Null:
+      return "null";
+    case JsonReader::Kind::Boolean:
+      return "a boolean";
+    case JsonReader::Kind::Number:
+      return "a number";
+    case JsonReader::Kind::String:
+      return "a string";
+    case JsonReader::Kind::Object:
+      return "an object";
+    case JsonReader::Kind::Array:
+      return "an array";
   }
   return "a value";
 }
@@ -90,12 +96,17 @@ JsonReader::Kind JsonReader::PeekKind() {
   SkipWhitespace();
   char c = PeekByte();
   switch (c) {
-    case '{': return Kind::Object;
-    case '[': return Kind::Array;
-    case '"': return Kind::String;
+    case '{':
+      return Kind::Object;
+    case '[':
+      return Kind::Array;
+    case '"':
+      return Kind::String;
     case 't':
-    case 'f': return Kind::Boolean;
-    case 'n': return Kind::Null;
+    case 'f':
+      return Kind::Boolean;
+    case 'n':
+      return Kind::Null;
     default:
       if (c == '-' || IsDigit(c)) return Kind::Number;
       Fail("not a JSON value");
@@ -214,8 +225,17 @@ std::string_view JsonReader::ScanString(bool& hasEscapes) {
         continue;
       }
       switch (e) {
-        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't': break;
-        default: Fail("unknown escape in a string");
+        case '"':
+        case '\\':
+        case '/':
+        case 'b':
+        case 'f':
+        case 'n':
+        case 'r':
+        case 't':
+          break;
+        default:
+          Fail("unknown escape in a string");
       }
       pos_ += 2;
       continue;
@@ -250,11 +270,21 @@ std::optional<std::string> JsonReader::ReadString() {
     }
     char e = raw[++i];
     switch (e) {
-      case 'b': out += '\b'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'u': {
         uint32_t cp = static_cast<uint32_t>(ReadHex4(raw, i + 1));
         i += 4;
@@ -266,7 +296,9 @@ std::optional<std::string> JsonReader::ReadString() {
         AppendUtf8(out, cp);
         break;
       }
-      default: out += e; break;  // '"', '\\' and '/'
+      default:
+        out += e;
+        break;  // '"', '\\' and '/'
     }
   }
   return out;
@@ -376,15 +408,22 @@ bool JsonReader::ReadBool() {
 
 void JsonReader::SkipScalar() {
   switch (PeekKind()) {
-    case Kind::Null: SkipLiteral("null"); break;
-    case Kind::Boolean: SkipLiteral(text_[pos_] == 't' ? "true" : "false"); break;
-    case Kind::Number: ScanNumber(); break;
+    case Kind::Null:
+      SkipLiteral("null");
+      break;
+    case Kind::Boolean:
+      SkipLiteral(text_[pos_] == 't' ? "true" : "false");
+      break;
+    case Kind::Number:
+      ScanNumber();
+      break;
     case Kind::String: {
       bool escapes = false;
       ScanString(escapes);
       break;
     }
-    default: Fail("not a JSON value");
+    default:
+      Fail("not a JSON value");
   }
 }
 

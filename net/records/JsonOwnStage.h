@@ -19,13 +19,14 @@
 
 namespace net {
 
-using JsonServerRecords = std::tuple<
-    LevelListApiRecords::RequestResultType, LevelListApiRecords::ElementType, LaunchDataApiRecords::RequestResultType,
-    LaunchDataApiRecords::BannerElementType, LaunchDataApiRecords::CategroyElementType,
-    LaunchDataApiRecords::CollectionElementType, LaunchDataApiRecords::ExplainRadio, LaunchDataApiRecords::PropsRadio,
-    LaunchDataApiRecords::LevelRewardIamgeAddress, LaunchDataApiRecords::NewChannelElementType,
-    LaunchDataApiRecords::AchievementElementType, LaunchDataApiRecords::AchiTaskElementData,
-    LaunchDataApiRecords::HighlightElementType>;
+using JsonServerRecords =
+    std::tuple<LevelListApiRecords::RequestResultType, LevelListApiRecords::ElementType,
+               LaunchDataApiRecords::RequestResultType, LaunchDataApiRecords::BannerElementType,
+               LaunchDataApiRecords::CategroyElementType, LaunchDataApiRecords::CollectionElementType,
+               LaunchDataApiRecords::ExplainRadio, LaunchDataApiRecords::PropsRadio,
+               LaunchDataApiRecords::LevelRewardIamgeAddress, LaunchDataApiRecords::NewChannelElementType,
+               LaunchDataApiRecords::AchievementElementType, LaunchDataApiRecords::AchiTaskElementData,
+               LaunchDataApiRecords::HighlightElementType>;
 
 using JsonLocalRecords = std::tuple<DetailJson, LevelInfoExtendablePack>;
 
@@ -55,8 +56,7 @@ struct JsonOwnStage<std::optional<R>> {
 
 // The launch-data document's own top-level array is the generic stage's, like the offline list.
 template <JsonServerRecord R>
-  requires(!std::is_same_v<R, LaunchDataApiRecords::RequestResultType>)
-struct JsonOwnStage<JsonRecordArray<R>> {
+requires(!std::is_same_v<R, LaunchDataApiRecords::RequestResultType>) struct JsonOwnStage<JsonRecordArray<R>> {
   static constexpr bool Knows = true;
   template <class Registry>
   static std::unique_ptr<JsonFormat<JsonRecordArray<R>>> Create(Registry& registry) {
@@ -71,8 +71,9 @@ void PrepareJsonOwnStage(Registry& registry) {
     (registry.template Get<std::optional<Rs>>(), ...);
     (registry.template Get<JsonRecordArray<Rs>>(), ...);
   }(static_cast<JsonServerRecords*>(nullptr));
-  [&]<class... Rs>(std::tuple<Rs...>*) { (registry.template Get<std::optional<Rs>>(), ...); }(
-      static_cast<JsonLocalRecords*>(nullptr));
+  [&]<class... Rs>(std::tuple<Rs...>*) {
+    (registry.template Get<std::optional<Rs>>(), ...);
+  }(static_cast<JsonLocalRecords*>(nullptr));
 }
 
 }  // namespace net

@@ -64,28 +64,28 @@ TEST(JsonReader, IntegersAreRangeChecked) {
 // Malformed texts of every sort fail; the record type hardly matters, the tokenizer rejects them.
 TEST(JsonReader, MalformedTextFails) {
   const char* cases[] = {
-      "",                                       // nothing
-      "\xEF\xBB\xBF{}",                         // byte-order mark
-      "{",                                      // not closed
-      R"({"center":"a")",                       // not closed after a member
-      R"({"center":"a",})",                     // trailing comma
-      R"({"center" "a"})",                      // no colon
-      R"({center:"a"})",                        // bare key
-      R"({"center":"a"} x)",                    // text after the document
-      R"({"center":"a\q"})",                    // unknown escape
-      R"({"center":"a\u12"})",                  // short \u escape
-      R"({"center":"\ud800"})",                 // lone high surrogate
-      R"({"center":"\udc00x"})",                // lone low surrogate
-      "{\"center\":\"a\nb\"}",                  // raw control character
-      "{\"center\":\"\xC3\"}",                  // cut UTF-8 sequence
-      "{\"center\":\"\xC0\xAF\"}",              // overlong UTF-8
-      "{\"center\":\"\xED\xA0\x80\"}",          // encoded surrogate
-      R"({"x":01,"center":"a"})",               // leading zero in a skipped number
-      R"({"x":1.,"center":"a"})",               // fraction without digits
-      R"({"x":nul,"center":"a"})",              // broken literal
-      R"({"x":[1,],"center":"a"})",             // trailing comma in a skipped array
-      R"({"x":{"a":1,},"center":"a"})",         // trailing comma in a skipped object
-      R"({"x":[1}],"center":"a"})",             // mismatched bracket
+      "",                                // nothing
+      "\xEF\xBB\xBF{}",                  // byte-order mark
+      "{",                               // not closed
+      R"({"center":"a")",                // not closed after a member
+      R"({"center":"a",})",              // trailing comma
+      R"({"center" "a"})",               // no colon
+      R"({center:"a"})",                 // bare key
+      R"({"center":"a"} x)",             // text after the document
+      R"({"center":"a\q"})",             // unknown escape
+      R"({"center":"a\u12"})",           // short \u escape
+      R"({"center":"\ud800"})",          // lone high surrogate
+      R"({"center":"\udc00x"})",         // lone low surrogate
+      "{\"center\":\"a\nb\"}",           // raw control character
+      "{\"center\":\"\xC3\"}",           // cut UTF-8 sequence
+      "{\"center\":\"\xC0\xAF\"}",       // overlong UTF-8
+      "{\"center\":\"\xED\xA0\x80\"}",   // encoded surrogate
+      R"({"x":01,"center":"a"})",        // leading zero in a skipped number
+      R"({"x":1.,"center":"a"})",        // fraction without digits
+      R"({"x":nul,"center":"a"})",       // broken literal
+      R"({"x":[1,],"center":"a"})",      // trailing comma in a skipped array
+      R"({"x":{"a":1,},"center":"a"})",  // trailing comma in a skipped object
+      R"({"x":[1}],"center":"a"})",      // mismatched bracket
   };
   for (const char* text : cases) EXPECT_THROW(net::DetailJson::Read(text), JsonFormatException) << text;
 }

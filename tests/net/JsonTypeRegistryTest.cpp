@@ -25,7 +25,8 @@ TEST(JsonTypeRegistry, RacingFirstRequestsAllGetTheOneKeptFormat) {
     threads.emplace_back([&, i] {
       while (!go) std::this_thread::yield();
       seen[i] = &registry.Get<Document>();
-      termCounts[i] = registry.ReadDocument<Document>(body)->at(0)->collection_data->at(0)->props_radio->at(0)->term_count;
+      termCounts[i] =
+          registry.ReadDocument<Document>(body)->at(0)->collection_data->at(0)->props_radio->at(0)->term_count;
     });
   go = true;
   for (auto& t : threads) t.join();
@@ -33,7 +34,8 @@ TEST(JsonTypeRegistry, RacingFirstRequestsAllGetTheOneKeptFormat) {
     EXPECT_EQ(seen[i], seen[0]);
     EXPECT_EQ(termCounts[i], 3);
   }
-  EXPECT_EQ(&registry.Get<std::optional<LaunchData::PropsRadio>>(), &registry.Get<std::optional<LaunchData::PropsRadio>>());
+  EXPECT_EQ(&registry.Get<std::optional<LaunchData::PropsRadio>>(),
+            &registry.Get<std::optional<LaunchData::PropsRadio>>());
 }
 
 TEST(JsonTypeRegistry, PreparedFormatsAreTheOnesLaterReadsUse) {

@@ -74,18 +74,18 @@ class OfflineList : public ::testing::Test {
 };
 
 TEST_F(OfflineList, WritesTheStoredFormByteForByte) {
-  EXPECT_EQ(WriteOne(Sample()),
-            R"([{"id":"0b7c2d4e-1f3a-4b5c-8d9e-0a1b2c3d4e5f","sizeType":"wallpaper","imageType":"colored",)"
-            R"("superscriptType":7,"unlockType":4,"thumbnailImageAddress":"https://127.0.0.1:8443/thumbnail/0b7c2d4e.jpg",)"
-            R"("zipAddress":"https://127.0.0.1:8443/zip/0b7c2d4e.zip","onlineDate":"2023-11-15T06:13:20Z",)"
-            R"("thumbnailClipPos":0.09174312,"categories":null}])");
+  EXPECT_EQ(
+      WriteOne(Sample()),
+      R"([{"id":"0b7c2d4e-1f3a-4b5c-8d9e-0a1b2c3d4e5f","sizeType":"wallpaper","imageType":"colored",)"
+      R"("superscriptType":7,"unlockType":4,"thumbnailImageAddress":"https://127.0.0.1:8443/thumbnail/0b7c2d4e.jpg",)"
+      R"("zipAddress":"https://127.0.0.1:8443/zip/0b7c2d4e.zip","onlineDate":"2023-11-15T06:13:20Z",)"
+      R"("thumbnailClipPos":0.09174312,"categories":null}])");
 
   LevelInfoExtendablePack fresh;
   fresh.superscriptType = -1;
-  EXPECT_EQ(WriteOne(fresh),
-            R"([{"id":null,"sizeType":null,"imageType":null,"superscriptType":-1,"unlockType":0,)"
-            R"("thumbnailImageAddress":null,"zipAddress":null,"onlineDate":"0001-01-01T00:00:00",)"
-            R"("thumbnailClipPos":0,"categories":null}])")
+  EXPECT_EQ(WriteOne(fresh), R"([{"id":null,"sizeType":null,"imageType":null,"superscriptType":-1,"unlockType":0,)"
+                             R"("thumbnailImageAddress":null,"zipAddress":null,"onlineDate":"0001-01-01T00:00:00",)"
+                             R"("thumbnailClipPos":0,"categories":null}])")
       << "every field is written, absent ones as null";
 
   EXPECT_EQ(net::WriteLevelInfoExtendablePackList(LevelInfoExtendablePackList{std::in_place}), "[]");
@@ -119,15 +119,16 @@ TEST_F(OfflineList, WrittenListsReadBackWhole) {
   EXPECT_EQ(net::ReadLevelInfoExtendablePackList("null"), std::nullopt);
 }
 
-TEST_F(OfflineList, MissingKeysTakeThePackDefaults) {
-  LevelInfoExtendablePack pack = ReadOne(R"([{"id":"x","future":{"a":[1]}}])");
+TEST_F(OfflineList, MissingAndNullKeysTakeThePackDefaults) {
+  LevelInfoExtendablePack pack =
+      ReadOne(R"([{"id":"x","future":{"a":[1]},"thumbnailClipPos":null,"onlineDate":null}])");
   EXPECT_EQ(pack.id, "x");
   EXPECT_EQ(pack.thumbnailClipPos, 0.0f) << "the pack's default, not the record's 0.5";
   EXPECT_EQ(pack.onlineDate.ticks, 0);
   EXPECT_EQ(pack.onlineDate.kind, DateTimeKind::Unspecified);
-  for (const char* text : {R"([{"onlineDate":1700000000}])", R"([{"onlineDate":"2023-11-15"}])",
-                           R"([{"thumbnailClipPos":"0.5"}])", R"([{"thumbnailClipPos":1e39}])",
-                           R"([{"unlockType":4.0}])", R"({"id":"x"})"})
+  for (const char* text :
+       {R"([{"onlineDate":1700000000}])", R"([{"onlineDate":"2023-11-15"}])", R"([{"thumbnailClipPos":"0.5"}])",
+        R"([{"thumbnailClipPos":1e39}])", R"([{"unlockType":4.0}])", R"({"id":"x"})"})
     EXPECT_THROW(net::ReadLevelInfoExtendablePackList(text), JsonFormatException) << text;
 }
 
@@ -135,9 +136,15 @@ TEST_F(OfflineList, FloatsAreTheShortestTextThatReadsBackTheSameFloat) {
   struct Case {
     float value;
     const char* text;
-  } cases[] = {{0.5f, "0.5"},       {0.1f, "0.1"},          {1.0f / 3, "0.33333334"},
-               {-2.0f, "-2"},       {1e-7f, "1e-07"},       {16777216.0f, "16777216"},
-               {3.4028235e38f, "3.4028235e+38"}, {1.0f / 0.0f, "0.5"}, {std::nanf(""), "0.5"}};
+  } cases[] = {{0.5f, "0.5"},
+               {0.1f, "0.1"},
+               {1.0f / 3, "0.33333334"},
+               {-2.0f, "-2"},
+               {1e-7f, "1e-07"},
+               {16777216.0f, "16777216"},
+               {3.4028235e38f, "3.4028235e+38"},
+               {1.0f / 0.0f, "0.5"},
+               {std::nanf(""), "0.5"}};
   for (const Case& c : cases) {
     LevelInfoExtendablePack pack;
     pack.thumbnailClipPos = c.value;

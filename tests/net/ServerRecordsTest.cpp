@@ -52,9 +52,8 @@ TEST(LevelListDocument, MemberOrderUnknownKeysAndDuplicates) {
 
   // Unknown keys with nested values, a key in another case, and keys that only match once unescaped are all skipped.
   std::string noisy = kElement;
-  noisy.insert(1,
-               R"("extra":{"deep":[[1,{"id":"not this one","z":[null,true]}],{}],"n":-1.5e-3},"ID":"upper",)"
-               R"("i\u0064":"escaped","Sort":99,"日本":"語",)");
+  noisy.insert(1, R"("extra":{"deep":[[1,{"id":"not this one","z":[null,true]}],{}],"n":-1.5e-3},"ID":"upper",)"
+                  R"("i\u0064":"escaped","Sort":99,"日本":"語",)");
   EXPECT_EQ(ReadElement(noisy), reference);
 
   // The last occurrence wins, a null one included.
@@ -91,8 +90,7 @@ TEST(LevelListDocument, MissingAndNullKeysTakeTheirDefaults) {
 }
 
 TEST(LevelListDocument, IntegerWidthsFollowTheField) {
-  EXPECT_EQ(ReadElement(R"({"release_date":4102444800000})").release_date, 4102444800000)
-      << "release_date is 64-bit";
+  EXPECT_EQ(ReadElement(R"({"release_date":4102444800000})").release_date, 4102444800000) << "release_date is 64-bit";
   EXPECT_EQ(ReadElement(R"({"superscript":-2147483648})").superscript, -2147483648);
   EXPECT_THROW(LevelList::ReadDocument(List(R"({"id":"a"},{"superscript":2147483648})")), JsonFormatException)
       << "a 32-bit field overflowing fails the whole document";
@@ -103,29 +101,29 @@ TEST(LevelListDocument, IntegerWidthsFollowTheField) {
 // A value of another JSON kind than its field's fails the whole document, however deep it sits.
 TEST(LevelListDocument, AWronglyTypedValueFailsTheDocument) {
   const char* cases[] = {
-      R"({"status":"0","data":[]})",          // text for an int
-      R"({"status":true,"data":[]})",         // boolean for an int
-      R"({"status":1.5,"data":[]})",          // fraction in an int
-      R"({"status":1e2,"data":[]})",          // exponent in an int
-      R"({"status":{},"data":[]})",           // object for an int
-      R"({"status":0,"data":{}})",            // object for an array
-      R"({"status":0,"data":"[]"})",          // text for an array
-      R"({"status":0,"data":[[]]})",          // array for a record
-      R"({"status":0,"data":[5]})",           // number for a record
-      R"({"data":[{"id":12}]})",              // number for a text
-      R"({"data":[{"id":["a"]}]})",           // array for a text
-      R"({"data":[{"cropaxis":["1"]}]})",     // text in an array of int
+      R"({"status":"0","data":[]})",                      // text for an int
+      R"({"status":true,"data":[]})",                     // boolean for an int
+      R"({"status":1.5,"data":[]})",                      // fraction in an int
+      R"({"status":1e2,"data":[]})",                      // exponent in an int
+      R"({"status":{},"data":[]})",                       // object for an int
+      R"({"status":0,"data":{}})",                        // object for an array
+      R"({"status":0,"data":"[]"})",                      // text for an array
+      R"({"status":0,"data":[[]]})",                      // array for a record
+      R"({"status":0,"data":[5]})",                       // number for a record
+      R"({"data":[{"id":12}]})",                          // number for a text
+      R"({"data":[{"id":["a"]}]})",                       // array for a text
+      R"({"data":[{"cropaxis":["1"]}]})",                 // text in an array of int
       R"({"data":[{"id":"a"},{"id":"b","zip":false}]})",  // a fault in a later element
-      R"([{"status":0,"data":[]}])",          // an array for the document object
+      R"([{"status":0,"data":[]}])",                      // an array for the document object
   };
   for (const char* text : cases) EXPECT_THROW(LevelList::ReadDocument(text), JsonFormatException) << text;
 }
 
 const char* const kLaunchData =
-    R"([{"status":0,"gdpr":1,"banner_data":[{"id":1,"version":"1","link_name":"daily","type":5,"url":"","image":"https://127.0.0.1:8443/banner/1.jpg","language_image":"","start_time":0,"end_time":2000000000,"sort":1}],)"
+    R"([{"status":0,"gdpr":1,"banner_data":[{"ID":2,"id":1,"version":"1","link_name":"daily","type":5,"url":"","image":"https://127.0.0.1:8443/banner/1.jpg","language_image":"","start_time":0,"end_time":2000000000,"sort":1}],)"
     R"("category_data":[{"category_id":"1ce68d70-d2ee-3199-9fa1-d3af2afe6ef9","name":"For You","language_name":"For You"}],)"
     R"("collection_data":[{"special_id":"5ed58a5d-36c8-3738-b036-35f0e4c8055d","name":"Festival","description":"","thumbnail":"https://127.0.0.1:8443/c/t.jpg","background_image":"https://127.0.0.1:8443/c/b.jpg","language_name":"","language_description":"","language_thumbnail":"","center":"","language":"en","sort":1,"status":1,)"
-    R"("explain_radio":[{"data":"https://127.0.0.1:8443/c/a.png","type":1}],"props_radio":[{"configid":3,"imge_term":"完成","props_type":"油漆桶","term_count":5,"props_count":2,"term_scope":7}]}],)"
+    R"("explain_radio":[{"data":"https://127.0.0.1:8443/c/a.png","type":1}],"props_radio":[{"later":{"x":[{"configid":9}]},"configid":3,"imge_term":"完成","props_type":"油漆桶","term_count":5,"props_count":2,"term_scope":7}]}],)"
     R"("term_data":[{"data":"https://127.0.0.1:8443/r/0.png"},{"data":null}],)"
     R"("new_channel":[{"newlist":["id-1",null,"id-2"]}],)"
     R"("achievement":[{"type":"module1","task":[{"condition_int":1,"reward_int":1,"reward_type":"hint"},{"condition_int":5,"reward_int":2,"reward_type":"bucket"}]}],)"
@@ -194,9 +192,9 @@ TEST(LaunchDataDocument, ShapesTheConversionJudges) {
 
 TEST(LaunchDataDocument, AWronglyTypedValueFailsTheDocument) {
   const char* cases[] = {
-      R"({"status":0})",                                          // an object for the top-level array
-      R"([{"banner_data":[{"id":"12"}]}])",                       // text for the banner's int id
-      R"([{"banner_data":[{"start_time":4102444800}]}])",         // a time past 32 bits
+      R"({"status":0})",                                   // an object for the top-level array
+      R"([{"banner_data":[{"id":"12"}]}])",                // text for the banner's int id
+      R"([{"banner_data":[{"start_time":4102444800}]}])",  // a time past 32 bits
       R"([{"collection_data":[{"props_radio":[{"term_count":"5"}]}]}])",
       R"([{"collection_data":[{"explain_radio":{"type":1}}]}])",  // an object for an array
       R"([{"new_channel":[{"newlist":[1]}]}])",                   // a number in an array of text
