@@ -1,7 +1,8 @@
 #pragma once
 // The first stage of the JSON type registry: the app's own record formats.
 // It knows every content-server record and the array of it, and the two
-// local records (DetailJson and the offline pack). The offline list and the
+// local records (DetailJson and the offline pack), each also as a shared
+// pointer. The offline list and the
 // launch-data document's top-level array are left to the generic stage.
 
 #include <memory>
@@ -61,6 +62,37 @@ requires(!std::is_same_v<R, LaunchDataApiRecords::RequestResultType>) struct Jso
   template <class Registry>
   static std::unique_ptr<JsonFormat<JsonRecordArray<R>>> Create(Registry& registry) {
     return std::make_unique<JsonArrayFormat<std::optional<R>>>(registry.template Get<std::optional<R>>());
+  }
+};
+
+// A record held by shared pointer, as the picture records pass packs around; a null pointer is the JSON null.
+template <class R>
+class JsonSharedRecordFormat : public JsonFormat<std::shared_ptr<R>> {
+ public:
+  explicit JsonSharedRecordFormat(const JsonFormat<std::optional<R>>& record) : record_(record) {}
+
+  std::shared_ptr<R> Read(JsonReader& reader) const override {
+    std::optional<R> value = record_.Read(reader);
+    return value ? std::make_shared<R>(std::move(*value)) : nullptr;
+  }
+
+  void Write(JsonWriter& writer, const std::shared_ptr<R>& value) const override {
+    if (value)
+      record_.Write(writer, std::optional<R>(*value));
+    else
+      writer.Null();
+  }
+
+ private:
+  const JsonFormat<std::optional<R>>& record_;
+};
+
+template <JsonOwnRecord R>
+struct JsonOwnStage<std::shared_ptr<R>> {
+  static constexpr bool Knows = true;
+  template <class Registry>
+  static std::unique_ptr<JsonFormat<std::shared_ptr<R>>> Create(Registry& registry) {
+    return std::make_unique<JsonSharedRecordFormat<R>>(registry.template Get<std::optional<R>>());
   }
 };
 

@@ -4,11 +4,12 @@
 // enumerations as plain numbers. The offline content writes the list once per
 // run and reads it back when there is no connection.
 //
-// The pack's field list is fixed by the stored files; when the picture
-// records gain their own pack type, this struct gives way to an alias of it
-// and the key table below stays as it is.
+// The pack's fields are those of the picture records' pack, name for name
+// and type for type, so that the records' own pack can take this struct's
+// place through an alias, with the key table below unchanged.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,11 +32,11 @@ struct LevelInfoExtendablePack {
   engine::DateTime onlineDate;  // 0001-01-01T00:00:00, unspecified, until set
   float thumbnailClipPos = 0;
   JsonText categories;
-  bool operator==(const LevelInfoExtendablePack&) const = default;
 };
 
-// An offline list in file order; a null element in the file stays an absent element.
-using LevelInfoExtendablePackList = JsonRecordArray<LevelInfoExtendablePack>;
+// An offline list in file order, shaped as the picture records hand packs over;
+// a null element in the file reads as a null pointer.
+using LevelInfoExtendablePackList = JsonArray<std::shared_ptr<LevelInfoExtendablePack>>;
 
 // The list's bytes, one compact UTF-8 JSON text; "null" for no list.
 // Throws JsonFormatException for a date outside the years 1 to 9999 or text that is not UTF-8.

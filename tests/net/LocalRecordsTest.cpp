@@ -44,6 +44,23 @@ TEST(DetailJson, ReadsThePackageTextsAndIgnoresOtherKeys) {
   EXPECT_THROW(net::DetailJson::Read(R"({"center":["a"]})"), JsonFormatException);
 }
 
+using PackPtr = std::shared_ptr<LevelInfoExtendablePack>;
+
+// Field by field, the date with its kind: a written-then-read pack must come back whole.
+void ExpectSamePack(const LevelInfoExtendablePack& a, const LevelInfoExtendablePack& b) {
+  EXPECT_EQ(a.id, b.id);
+  EXPECT_EQ(a.sizeType, b.sizeType);
+  EXPECT_EQ(a.imageType, b.imageType);
+  EXPECT_EQ(a.superscriptType, b.superscriptType);
+  EXPECT_EQ(a.unlockType, b.unlockType);
+  EXPECT_EQ(a.thumbnailImageAddress, b.thumbnailImageAddress);
+  EXPECT_EQ(a.zipAddress, b.zipAddress);
+  EXPECT_EQ(a.onlineDate.ticks, b.onlineDate.ticks);
+  EXPECT_EQ(a.onlineDate.kind, b.onlineDate.kind);
+  EXPECT_EQ(std::bit_cast<uint32_t>(a.thumbnailClipPos), std::bit_cast<uint32_t>(b.thumbnailClipPos));
+  EXPECT_EQ(a.categories, b.categories);
+}
+
 class OfflineList : public ::testing::Test {
  protected:
   void TearDown() override { engine::Clocks::Reset(); }
@@ -63,12 +80,13 @@ class OfflineList : public ::testing::Test {
   }
 
   static std::string WriteOne(const LevelInfoExtendablePack& pack) {
-    return net::WriteLevelInfoExtendablePackList(LevelInfoExtendablePackList{{pack}});
+    return net::WriteLevelInfoExtendablePackList(
+        LevelInfoExtendablePackList{{std::make_shared<LevelInfoExtendablePack>(pack)}});
   }
 
   static LevelInfoExtendablePack ReadOne(const std::string& text) {
     auto list = net::ReadLevelInfoExtendablePackList(text);
-    EXPECT_TRUE(list && list->size() == 1 && list->front());
+    EXPECT_TRUE(list && list->size() == 1 && list->front() != nullptr);
     return *list->front();
   }
 };
@@ -90,7 +108,9 @@ TEST_F(OfflineList, WritesTheStoredFormByteForByte) {
 
   EXPECT_EQ(net::WriteLevelInfoExtendablePackList(LevelInfoExtendablePackList{std::in_place}), "[]");
   EXPECT_EQ(net::WriteLevelInfoExtendablePackList(std::nullopt), "null");
-  EXPECT_EQ(net::WriteLevelInfoExtendablePackList(LevelInfoExtendablePackList{{std::nullopt, Sample()}}).substr(0, 7),
+  EXPECT_EQ(net::WriteLevelInfoExtendablePackList(
+                LevelInfoExtendablePackList{{nullptr, std::make_shared<LevelInfoExtendablePack>(Sample())}})
+                .substr(0, 7),
             "[null,{");
 }
 
@@ -103,19 +123,24 @@ TEST_F(OfflineList, WrittenListsReadBackWhole) {
   b.onlineDate = DateTime::FromParts(2024, 2, 29, 23, 59, 59).AddTicks(42);  // unspecified
   b.superscriptType = 0;
   b.unlockType = 1;
-  LevelInfoExtendablePackList list{{a, std::nullopt, b, LevelInfoExtendablePack{}}};
+  LevelInfoExtendablePackList list{{std::make_shared<LevelInfoExtendablePack>(a), nullptr,
+                                    std::make_shared<LevelInfoExtendablePack>(b),
+                                    std::make_shared<LevelInfoExtendablePack>()}};
 
   std::string text = net::WriteLevelInfoExtendablePackList(list);
   EXPECT_EQ(nlohmann::ordered_json::parse(text).dump(), text) << "compact: no white space outside the texts";
   EXPECT_NE(text.find(R"("thumbnailClipPos":0.5,)"), std::string::npos);
   LevelInfoExtendablePackList back = net::ReadLevelInfoExtendablePackList(text);
-  EXPECT_EQ(back, list);
-  EXPECT_EQ((*back)[0]->onlineDate.kind, DateTimeKind::Utc);
-  EXPECT_EQ((*back)[2]->onlineDate.kind, DateTimeKind::Unspecified);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), 4u);
+  ExpectSamePack(*(*back)[0], a);
+  EXPECT_EQ((*back)[1], nullptr);
+  ExpectSamePack(*(*back)[2], b);
+  ExpectSamePack(*(*back)[3], LevelInfoExtendablePack{});
   EXPECT_EQ((*back)[3]->categories, std::nullopt) << "absent stays absent, not empty";
   EXPECT_EQ(net::WriteLevelInfoExtendablePackList(back), text);
 
-  EXPECT_EQ(net::ReadLevelInfoExtendablePackList("[]"), LevelInfoExtendablePackList{std::in_place});
+  EXPECT_EQ(net::ReadLevelInfoExtendablePackList("[]"), std::vector<PackPtr>{});
   EXPECT_EQ(net::ReadLevelInfoExtendablePackList("null"), std::nullopt);
 }
 
