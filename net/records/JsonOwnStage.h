@@ -2,8 +2,8 @@
 // The first stage of the JSON type registry: the app's own record formats.
 // It knows every content-server record and the array of it, and the two
 // local records (DetailJson and the offline pack), each also as a shared
-// pointer. The offline list and the
-// launch-data document's top-level array are left to the generic stage.
+// pointer. The offline list and the launch-data document's top-level array
+// are left to the generic stage.
 
 #include <memory>
 #include <optional>
