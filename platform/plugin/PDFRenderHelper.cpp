@@ -27,6 +27,8 @@ void PDFRenderHelper::InitRenderTask(const std::string& fileAddress, int width, 
   for (int y = 0; y < height; y += tileSize) {
     for (int x = 0; x < width; x += tileSize) tiles_.push_back({x, y});
   }
+  lastTileSize_ = tileSize;
+  lastTileCount_ = tiles_.size();
   engine::PostToWorker([this, fileAddress, callback] {
     std::string error;
     auto document = PdfDocument::Open(fileAddress, &error);

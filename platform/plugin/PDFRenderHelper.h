@@ -35,6 +35,10 @@ class PDFRenderHelper {
   // Forgets the task.
   void Clear();
 
+  // For tests: the tile size of the last task and how many tiles it had.
+  int lastTileSize() const { return lastTileSize_; }
+  size_t lastTileCount() const { return lastTileCount_; }
+
  private:
   struct Tile {
     int x, y;
@@ -47,6 +51,8 @@ class PDFRenderHelper {
   size_t next_ = 0;
   std::shared_ptr<std::vector<engine::Color32>> staged_;
   bool prepared_ = false;
+  int lastTileSize_ = 0;
+  size_t lastTileCount_ = 0;
 };
 
 }  // namespace plugin
