@@ -242,3 +242,32 @@ TEST(ValueChange, ListenersFromManyThreadsAreAllKept) {
 
 }  // namespace
 }  // namespace data
+
+#include "data/records/PlanArea.h"
+
+namespace data {
+namespace {
+
+TEST(RuntimeRecords, PlansAndAreasAnnounceOnlyRealChanges) {
+  auto area = std::make_shared<AreaInfo>(AreaInfo{300, 36, 1, 2});
+  Area runtimeArea(area);
+  EXPECT_EQ(engine::Color32(runtimeArea.stencilColor), engine::Color32(0, 1, 44, 255));
+  int areaCalls = 0;
+  runtimeArea.AddValueChangedListener([&](INotifyValueChange&) { ++areaCalls; });
+  runtimeArea.filled(false);
+  runtimeArea.filled(true);
+  runtimeArea.filled(true);
+  EXPECT_EQ(areaCalls, 1);
+
+  Plan plan(std::make_shared<PlanInfo>(PlanInfo{1, "#e53935", nullptr}));
+  EXPECT_EQ(engine::Color32(plan.fillColor), engine::Color32(0xe5, 0x39, 0x35, 255));
+  int planCalls = 0;
+  plan.AddValueChangedListener([&](INotifyValueChange&) { ++planCalls; });
+  plan.fillCount(0);
+  plan.fillCount(2);
+  EXPECT_EQ(planCalls, 1);
+  EXPECT_EQ(plan.fillCount(), 2);
+}
+
+}  // namespace
+}  // namespace data
