@@ -15,9 +15,4 @@ const PDF& PDF::Default() {
   return instance;
 }
 
-ResourceLoadException::ResourceLoadException(const std::string& url, const std::string& targetDataType,
-                                             const std::string& resourceFormat, std::source_location where)
-    : engine::TracedException("Resource load Failed !! [" + url + "] [" + targetDataType + "] [" + resourceFormat + "]",
-                              where) {}
-
 }  // namespace data

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "core/Exceptions.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/graphics/Texture.h"
 
@@ -54,10 +54,6 @@ class PDF : public ResourceLoadDescriptor {
 };
 
 // "Resource load Failed !! [address] [descriptor class] [result kind]".
-class ResourceLoadException : public engine::TracedException {
- public:
-  ResourceLoadException(const std::string& url, const std::string& targetDataType, const std::string& resourceFormat,
-                        std::source_location where = std::source_location::current());
-};
+using ResourceLoadException = core::ResourceLoadException;
 
 }  // namespace data

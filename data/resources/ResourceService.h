@@ -17,13 +17,14 @@
 
 #include "data/plugin/JavaUtil.h"
 #include "data/resources/ResourceLoadDescriptor.h"
+#include "core/BaseService.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/graphics/RenderTexture.h"
 #include "platform/engine/graphics/Texture2D.h"
 
 namespace data {
 
-class ResourceService {
+class ResourceService : public core::BaseService {
  public:
   // The bytes at an address, or nothing when it cannot be read.
   using ByteSource = std::function<engine::Task<std::optional<std::vector<uint8_t>>>(const std::string& address)>;

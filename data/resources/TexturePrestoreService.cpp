@@ -22,10 +22,16 @@ const std::pair<const char*, const char*> kShipped[] = {
 };
 }  // namespace
 
-void TexturePrestoreService::Init(const std::string& thumbnailHost) {
+void TexturePrestoreService::FillTable(const std::string& thumbnailHost) {
   table_.clear();
   if (thumbnailHost.empty()) return;
   for (const auto& [file, name] : kShipped) table_["https://" + thumbnailHost + "/thumbnail/" + file] = name;
+}
+
+void TexturePrestoreService::Init(std::any param) {
+  const auto* host = std::any_cast<std::string>(&param);
+  FillTable(host ? *host : std::string());
+  initState.Confirm();
 }
 
 std::shared_ptr<engine::Texture2D> TexturePrestoreService::GetPrestoreTexture(const std::string& url) const {

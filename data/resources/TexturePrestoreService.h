@@ -4,19 +4,23 @@
 // downloads a remote image; addresses are compared exactly (case and scheme
 // included) with "https://{thumbnail host}/thumbnail/{file}".
 
+#include <any>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "core/BaseService.h"
 #include "platform/engine/graphics/Texture2D.h"
 
 namespace data {
 
-class TexturePrestoreService {
+class TexturePrestoreService : public core::BaseService {
  public:
   // Fills the table for the thumbnail host ("host[:port]"). Without a host the
   // table stays empty and every image is downloaded as usual.
-  void Init(const std::string& thumbnailHost);
+  void FillTable(const std::string& thumbnailHost);
+  // The start-up's form: the parameter is the host text (none means no host).
+  void Init(std::any param) override;
 
   // The shipped texture "Prestore/{name}" for an address in the table, if that
   // resource is a texture; none for any other address.

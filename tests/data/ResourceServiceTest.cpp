@@ -154,9 +154,10 @@ TEST(TexturePrestore, ExactHttpsAddressesOfTheShippedThumbnails) {
   TexturePrestoreService::RegisterTextureResources();
 
   TexturePrestoreService service;
-  service.Init("");
+  service.Init(std::any());
+  EXPECT_TRUE(service.initTask().IsDone());
   EXPECT_TRUE(service.table().empty());
-  service.Init("cdn.test:8443");
+  service.FillTable("cdn.test:8443");
   EXPECT_EQ(service.table().size(), 9u);
   const std::string base = "https://cdn.test:8443/thumbnail/";
   EXPECT_TRUE(service.GetPrestoreTexture(base + "e8401d0c030f340788a649c6f7f029efa2b363c6.jpg"));
