@@ -30,6 +30,8 @@ class InventoryModelTest : public ::testing::Test {
     bus.AddListener(recorder);
     engine::Prefs::Get().DeleteAll();
   }
+  // Lets the save jobs' frame waits finish.
+  void TearDown() override { player.StepFrames(2); }
   void Load() {
     auto task = model.CreateLoadJob()();
     ASSERT_TRUE(task.IsDone());
@@ -39,8 +41,8 @@ class InventoryModelTest : public ::testing::Test {
   engine::HeadlessPlayer player;
   core::BusService bus;
   Recorder recorder;
-  core::GlobalConfig config;
-  InventoryModel model{bus, &config};
+  // Without a configuration the counts of a fresh install are the defaults, 2 and 2.
+  InventoryModel model{bus, nullptr};
 };
 
 TEST_F(InventoryModelTest, AFreshInstallStartsWithTwoOfEach) {
