@@ -6,6 +6,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/graphics/RenderTexture.h"
+#include "platform/engine/input/EventSystem.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/InterfaceRenderer.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -81,6 +82,8 @@ std::vector<Canvas*> Canvas::RootCanvases() {
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
+
+void GraphicRaycaster::Awake() { EventSystem::Current(); }
 
 void Canvas::RefreshAll() {
   for (Canvas* c : RootCanvases()) c->Refresh();

@@ -56,6 +56,9 @@ class Canvas : public Component {
 };
 
 // Lets pointer input reach the graphics of the canvas on the same object.
-class GraphicRaycaster : public Component {};
+class GraphicRaycaster : public Component {
+ protected:
+  void Awake() override;  // pointer input joins the frame with the first raycaster
+};
 
 }  // namespace engine

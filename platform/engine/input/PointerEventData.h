@@ -1,0 +1,75 @@
+#pragma once
+// What a pointer callback is told: where the pointer is, how far it moved
+// since its previous callback, what it pressed, and whether it is dragging.
+// Code can also make one of its own and hand it to a scroll view (a
+// gesture controller that drives the scroll view with a synthetic pointer).
+
+#include "platform/engine/Math.h"
+#include "platform/engine/SceneObject.h"
+
+namespace engine {
+
+class Graphic;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The graphic a raycast hit.
+struct RaycastResult {
+  SceneObject* gameObject = nullptr;
+  Graphic* graphic = nullptr;
+  Vector2 screenPosition;
+  int depth = 0;  // drawing order within its canvas; higher is on top
+  int sortingOrder = 0;
+  bool isValid() const { return gameObject != nullptr; }
+};
+
+class PointerEventData {
+ public:
+  int pointerId = 0;
+  Vector2 position;       // screen pixels, origin bottom-left
+  Vector2 delta;          // since this pointer's previous callback
+  Vector2 pressPosition;
+  RaycastResult pointerPressRaycast;
+  RaycastResult pointerCurrentRaycast;
+  bool dragging = false;
+  // Still a click: no drag began since the press.
+  bool eligibleForClick = false;
+  // The objects that took the down and the drag.
+  ObjectRef<SceneObject> pointerPress;
+  ObjectRef<SceneObject> pointerDrag;
+  int clickCount = 0;
+};
+
+// Pointer callbacks: a component implements the ones it wants.
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(PointerEventData& data) = 0;
+};
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(PointerEventData& data) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(PointerEventData& data) = 0;
+};
+class IBeginDragHandler {
+ public:
+  virtual ~IBeginDragHandler() = default;
+  virtual void OnBeginDrag(PointerEventData& data) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(PointerEventData& data) = 0;
+};
+class IEndDragHandler {
+ public:
+  virtual ~IEndDragHandler() = default;
+  virtual void OnEndDrag(PointerEventData& data) = 0;
+};
+
+}  // namespace engine
