@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "core/Booter.h"
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/window/FrontEnd.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   playerOptions.dataDir = options->dataDir;
   playerOptions.contentDir = options->contentDir;
   engine::HeadlessPlayer player(playerOptions);
+  core::InstallBooter(player.scene());
   engine::Log("Brindlemere starting; data in " + options->dataDir.string());
 
   engine::FrontEndOptions run;

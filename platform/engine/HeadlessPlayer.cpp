@@ -7,6 +7,7 @@
 #include "platform/engine/Localization.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/graphics/Graphics.h"
 
 namespace engine {
 
@@ -37,6 +38,8 @@ HeadlessPlayer::HeadlessPlayer(PlayerOptions options) : options_(std::move(optio
   loop_ = std::make_unique<FrameLoop>();
   loop_->AddHook(FramePhase::Platform, [] { Assets::Get().Pump(); });
   loop_->AddHook(FramePhase::Finish, [this] {
+    // Textures destroyed during the frame stay valid until here.
+    GraphicsEndOfFrame();
     if (prefs_->dirty()) prefs_->Save();
   });
 }

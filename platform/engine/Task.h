@@ -5,6 +5,11 @@
 // thread resumes its awaiters inline, in the order they began to wait; one
 // finished on a worker posts them to the main queue. Exceptions travel through
 // `co_await`. There is no cancellation.
+//
+// A coroutine lambda keeps its captures in the closure object, not in the
+// coroutine frame: keep the lambda alive while its task runs
+// (`auto body = [&]() -> Task<> {...}; auto task = body();`), never
+// `[&]() -> Task<> {...}()`.
 
 #include <coroutine>
 #include <exception>

@@ -161,6 +161,10 @@ void Graphics::Blit(const std::shared_ptr<Texture>& source, RenderTexture& dest,
 void Graphics::DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture, const Material* material,
                            Color color) {
   RenderTexture& target = ActiveTarget("draw a texture");
+  if (texture.get() == &target) {
+    LogError("cannot draw render texture \"" + target.name + "\" into itself");
+    return;
+  }
   Material withTexture(material ? *material : DefaultMaterial());
   withTexture.SetMainTexture(texture);
   DrawCommand c = MakeCommand(withTexture, WholeOf(target));

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/engine/graphics/RasterThreadPool.h"
 #include "platform/engine/graphics/RenderTexture.h"
 
@@ -21,6 +25,8 @@ constexpr int kChunk = 256;             // pixels shaded per program call
 constexpr int64_t kParallelTargetPixels = 256 * 256;
 constexpr int64_t kParallelWorkPixels = 64 * 1024;
 constexpr size_t kSetupJobTriangles = 512;
+constexpr int kMinBandRows = 8;
+constexpr int kMaxBandRows = 32;
 // The queue runs by itself beyond this many vertices, to bound its memory.
 constexpr size_t kMaxQueuedVertices = 4u << 20;
 
@@ -117,34 +123,71 @@ bool SetUp(const RasterVertex& p0, const RasterVertex& p1, const RasterVertex& p
   return true;
 }
 
-void WritePixels(Color32* dst, const Color* src, const uint8_t* keep, int count, BlendMode blend,
-                 TextureFormat format) {
+// Blends or replaces `count` shaded pixels into a row of the target.
+void WritePixels(Color32* dst, const ShadeOutput& src, int count, BlendMode blend, TextureFormat format) {
   const auto& lut = ByteToFloat();
-  if (blend == BlendMode::Replace) {
-    for (int i = 0; i < count; ++i) {
-      if (!keep[i]) continue;
-      Color32 c{ToByte(Saturate(src[i].r)), ToByte(Saturate(src[i].g)), ToByte(Saturate(src[i].b)),
-                ToByte(Saturate(src[i].a))};
-      dst[i] = QuantiseToFormat(c, format);
+  const bool blended = blend == BlendMode::Alpha;
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, channel by channel; the operations and their
+  // order are those of the plain loop below, so the bytes agree exactly.
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), k255 = _mm_set1_ps(255.0f),
+               half = _mm_set1_ps(0.5f);
+  const __m128i byteMask = _mm_set1_epi32(0xFF), izero = _mm_setzero_si128();
+  // max(x, 0) gives 0 for NaN, as Saturate does.
+  auto saturate = [&](const float* p) { return _mm_min_ps(_mm_max_ps(_mm_loadu_ps(p), zero), one); };
+  auto toBytes = [&](__m128 v) { return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, k255), half)); };
+  for (; i + 4 <= count; i += 4) {
+    int keepBits;
+    std::memcpy(&keepBits, src.keep + i, 4);
+    if (keepBits == 0) continue;
+    __m128 r = saturate(src.r + i), g = saturate(src.g + i), b = saturate(src.b + i), a = saturate(src.a + i);
+    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    if (blended) {
+      __m128 inv = _mm_sub_ps(one, a);
+      __m128 dr = _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(old, byteMask)), k255);
+      __m128 dg = _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 8), byteMask)), k255);
+      __m128 db = _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 16), byteMask)), k255);
+      __m128 da = _mm_div_ps(_mm_cvtepi32_ps(_mm_srli_epi32(old, 24)), k255);
+      r = _mm_add_ps(_mm_mul_ps(r, a), _mm_mul_ps(dr, inv));
+      g = _mm_add_ps(_mm_mul_ps(g, a), _mm_mul_ps(dg, inv));
+      b = _mm_add_ps(_mm_mul_ps(b, a), _mm_mul_ps(db, inv));
+      a = _mm_add_ps(a, _mm_mul_ps(da, inv));
     }
-    return;
+    __m128i packed = _mm_or_si128(
+        _mm_or_si128(toBytes(r), _mm_slli_epi32(toBytes(g), 8)),
+        _mm_or_si128(_mm_slli_epi32(toBytes(b), 16), _mm_slli_epi32(toBytes(a), 24)));
+    // Lanes whose keep byte is 0 keep the old pixel.
+    __m128i keep = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(keepBits), izero), izero);
+    __m128i dropped = _mm_cmpeq_epi32(keep, izero);
+    packed = _mm_or_si128(_mm_and_si128(dropped, old), _mm_andnot_si128(dropped, packed));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), packed);
+    if (format != TextureFormat::RGBA32)
+      for (int k = 0; k < 4; ++k) dst[i + k] = QuantiseToFormat(dst[i + k], format);
   }
-  for (int i = 0; i < count; ++i) {
-    if (!keep[i]) continue;
-    float sa = Saturate(src[i].a);
-    float inv = 1.0f - sa;
-    Color32 d = dst[i];
-    Color32 c{ToByte(Saturate(src[i].r) * sa + lut[d.r] * inv), ToByte(Saturate(src[i].g) * sa + lut[d.g] * inv),
-              ToByte(Saturate(src[i].b) * sa + lut[d.b] * inv), ToByte(sa + lut[d.a] * inv)};
-    dst[i] = format == TextureFormat::RGBA32 ? c : QuantiseToFormat(c, format);
+#endif
+  for (; i < count; ++i) {
+    if (!src.keep[i]) continue;
+    float r = Saturate(src.r[i]), g = Saturate(src.g[i]), b = Saturate(src.b[i]), a = Saturate(src.a[i]);
+    Color32 c;
+    if (blended) {
+      float inv = 1.0f - a;
+      Color32 d = dst[i];
+      c = {ToByte(r * a + lut[d.r] * inv), ToByte(g * a + lut[d.g] * inv), ToByte(b * a + lut[d.b] * inv),
+           ToByte(a + lut[d.a] * inv)};
+    } else {
+      c = {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
+    }
+    dst[i] = QuantiseToFormat(c, format);
   }
 }
 
 void RasterRows(const Triangle& t, const DrawCommand& command, MipLevel& target, TextureFormat format, int rowFrom,
                 int rowTo) {
   int ya = std::max(t.y0, rowFrom), yb = std::min(t.y1, rowTo);
-  Color out[kChunk];
-  uint8_t keep[kChunk];
+  alignas(16) float red[kChunk], green[kChunk], blue[kChunk], alpha[kChunk];
+  alignas(16) uint8_t keep[kChunk];
+  ShadeOutput out{red, green, blue, alpha, keep};
   FragmentSpan span;
   span.ddx = &t.ddx;
   span.ddy = &t.ddy;
@@ -171,8 +214,8 @@ void RasterRows(const Triangle& t, const DrawCommand& command, MipLevel& target,
       for (int k = 0; k < Interpolants::kCount; ++k)
         span.start.v[k] = t.base.v[k] + t.ddx.v[k] * px + t.ddy.v[k] * py;
       std::memset(keep, 1, static_cast<size_t>(count));
-      command.program->Shade(span, out, keep);
-      WritePixels(rowPixels + x, out, keep, count, command.blend, format);
+      command.program->Shade(span, out);
+      WritePixels(rowPixels + x, out, count, command.blend, format);
     }
   }
 }
@@ -274,8 +317,10 @@ void Rasterizer::Execute(MipLevel& target, TextureFormat format, std::span<const
   if (live.empty()) return;
 
   const int rasterThreads = work >= kParallelWorkPixels ? threads : 1;
-  // Several bands a thread, so that uneven rows still share out evenly.
-  const int bandRows = rasterThreads > 1 ? std::max(8, target.height / (rasterThreads * 8)) : target.height;
+  // Bands of a few rows keep the rows being blended in the core's cache
+  // while every triangle over them is drawn, even on one thread; several
+  // bands a thread also share uneven rows out evenly.
+  const int bandRows = std::max(kMinBandRows, std::min(kMaxBandRows, target.height / (rasterThreads * 8)));
   const int bands = (target.height + bandRows - 1) / bandRows;
   pool_->Run(bands, rasterThreads, [&](int band) {
     int rowFrom = band * bandRows, rowTo = std::min(target.height, rowFrom + bandRows);

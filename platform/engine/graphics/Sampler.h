@@ -11,6 +11,12 @@
 // Texel centres sit at (i + 0.5) / size. An unbound sampler reads opaque
 // white, so a shader without a texture shows its vertex colour.
 
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/engine/Math.h"
 #include "platform/engine/graphics/Texture.h"
 
@@ -42,13 +48,23 @@ class TextureSampler {
   // The level read (the nearer one for trilinear).
   int level() const { return levelIndex_; }
 
-  Color Sample(Vector2 uv) const;
+  Color Sample(Vector2 uv) const {
+    // Bilinear without mips is by far the most common read; keep it inline.
+    if (filter_ == FilterMode::Bilinear && first_) return Bilinear(*first_, wrap_, uv);
+    return SampleOther(uv);
+  }
+
+  // Reads `count` pixels along an affine run, uv_i = uvStart + uvStep · i,
+  // into per-channel arrays. The same values as Sample, faster.
+  void SampleRun(Vector2 uvStart, Vector2 uvStep, int count, float* r, float* g, float* b, float* a) const;
 
   // Single-level reads, for shaders and tests that address a level directly.
   static Color Point(const MipLevel& level, TextureWrapMode wrap, Vector2 uv);
-  static Color Bilinear(const MipLevel& level, TextureWrapMode wrap, Vector2 uv);
+  static inline Color Bilinear(const MipLevel& level, TextureWrapMode wrap, Vector2 uv);
 
  private:
+  Color SampleOther(Vector2 uv) const;
+
   const MipLevel* first_ = nullptr;
   const MipLevel* second_ = nullptr;  // trilinear's other level, or null
   float mix_ = 0;
@@ -56,5 +72,79 @@ class TextureSampler {
   FilterMode filter_ = FilterMode::Bilinear;
   TextureWrapMode wrap_ = TextureWrapMode::Clamp;
 };
+
+namespace sampler_detail {
+
+// Keeps coordinates finite and within int range; NaN reads the first texel.
+inline float Tame(float v) {
+  if (!(v > -1e7f)) return -1e7f;
+  if (!(v < 1e7f)) return 1e7f;
+  return v;
+}
+
+inline int FloorToInt(float v) {
+  int i = static_cast<int>(v);
+  return i - (v < static_cast<float>(i) ? 1 : 0);
+}
+
+// Indices of two neighbouring texels along one axis.
+inline void Neighbours(int i, int size, TextureWrapMode wrap, int& a, int& b) {
+  if (i >= 0 && i + 1 < size) {
+    a = i;
+    b = i + 1;
+  } else if (wrap == TextureWrapMode::Repeat) {
+    a = i % size;
+    if (a < 0) a += size;
+    b = a + 1 == size ? 0 : a + 1;
+  } else {
+    a = i < 0 ? 0 : (i >= size ? size - 1 : i);
+    b = i + 1 < 0 ? 0 : (i + 1 >= size ? size - 1 : i + 1);
+  }
+}
+
+}  // namespace sampler_detail
+
+// Interpolates in byte units and divides by 255 once; the vector and plain
+// paths do the same operations in the same order, so they agree bit for bit.
+inline Color TextureSampler::Bilinear(const MipLevel& level, TextureWrapMode wrap, Vector2 uv) {
+  using namespace sampler_detail;
+  float fx = Tame(uv.x * static_cast<float>(level.width) - 0.5f);
+  float fy = Tame(uv.y * static_cast<float>(level.height) - 0.5f);
+  int ix = FloorToInt(fx), iy = FloorToInt(fy);
+  float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
+  int x0, x1, y0, y1;
+  Neighbours(ix, level.width, wrap, x0, x1);
+  Neighbours(iy, level.height, wrap, y0, y1);
+  const Color32* row0 = level.pixels.data() + static_cast<size_t>(y0) * level.width;
+  const Color32* row1 = level.pixels.data() + static_cast<size_t>(y1) * level.width;
+#if defined(__SSE2__)
+  auto load = [](const Color32* p) {
+    int bits;
+    std::memcpy(&bits, p, 4);
+    __m128i zero = _mm_setzero_si128();
+    __m128i v = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), zero), zero);
+    return _mm_cvtepi32_ps(v);
+  };
+  __m128 a = load(row0 + x0), b = load(row0 + x1), c = load(row1 + x0), d = load(row1 + x1);
+  __m128 vtx = _mm_set1_ps(tx), vty = _mm_set1_ps(ty);
+  __m128 bottom = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), vtx));
+  __m128 top = _mm_add_ps(c, _mm_mul_ps(_mm_sub_ps(d, c), vtx));
+  __m128 mixed = _mm_add_ps(bottom, _mm_mul_ps(_mm_sub_ps(top, bottom), vty));
+  Color out;
+  _mm_storeu_ps(&out.r, _mm_div_ps(mixed, _mm_set1_ps(255.0f)));
+  return out;
+#else
+  auto channel = [&](int k) {
+    auto get = [k](const Color32& p) {
+      const uint8_t v[4] = {p.r, p.g, p.b, p.a};
+      return static_cast<float>(v[k]);
+    };
+    float a = get(row0[x0]), b = get(row0[x1]), c = get(row1[x0]), d = get(row1[x1]);
+    float bottom = a + (b - a) * tx, top = c + (d - c) * tx;
+    return (bottom + (top - bottom) * ty) / 255.0f;
+  };
+  return {channel(0), channel(1), channel(2), channel(3)};
+#endif
+}
 
 }  // namespace engine

@@ -71,13 +71,31 @@ enum class BlendMode {
   Alpha,    // rgb = s.rgb·s.a + d.rgb·(1 − s.a), a = s.a + d.a·(1 − s.a)
 };
 
+// Where a program puts its colours: one float array per channel (0..1), so
+// that the rasteriser can blend several pixels at once.
+struct ShadeOutput {
+  float* r;
+  float* g;
+  float* b;
+  float* a;
+  uint8_t* keep;  // arrives all ones; 0 discards the pixel
+
+  void Set(int i, Color c) {
+    r[i] = c.r;
+    g[i] = c.g;
+    b[i] = c.b;
+    a[i] = c.a;
+  }
+  Color Get(int i) const { return {r[i], g[i], b[i], a[i]}; }
+  void Discard(int i) { keep[i] = 0; }
+};
+
 class PixelProgram {
  public:
   virtual ~PixelProgram() = default;
-  // Writes span.count colours to `out`. `keep` arrives all ones; set keep[i]
-  // to 0 to discard pixel i (it then writes nothing). Runs concurrently on
-  // several threads: it must not change the program.
-  virtual void Shade(const FragmentSpan& span, Color* out, uint8_t* keep) const = 0;
+  // Writes span.count colours to `out`; a discarded pixel writes nothing.
+  // Runs concurrently on several threads: it must not change the program.
+  virtual void Shade(const FragmentSpan& span, ShadeOutput& out) const = 0;
 };
 
 enum class ShaderPropertyType { Float, Vector, Color, Texture };

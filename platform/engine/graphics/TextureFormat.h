@@ -4,7 +4,8 @@
 //
 // Every texture stores its texels as 8-bit RGBA in memory; a texture of a
 // narrow format holds only values that format can represent, so sampling,
-// blending and read-back all see the quantised colours the phone would show.
+// blending and read-back all see the quantised colours, and outline edges
+// drawn from a 4444 texture keep their stepped look.
 
 #include <cstdint>
 

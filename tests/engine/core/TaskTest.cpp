@@ -54,10 +54,11 @@ TEST(Tasks, ASourceSignalledOnAWorkerPostsItsContinuationToTheMainQueue) {
   engine::CompletionSource<int> source;
   std::thread::id resumedOn;
   std::vector<std::string> trace;
-  auto task = [&]() -> engine::Task<> {
+  auto taskBody = [&]() -> engine::Task<> {
     co_await source.GetTask();
     resumedOn = std::this_thread::get_id();
-  }();
+  };
+  auto task = taskBody();
   std::thread worker([&] { source.TrySetResult(5); });
   worker.join();
   EXPECT_FALSE(task.IsDone()) << "nothing may resume on the worker";
@@ -69,14 +70,15 @@ TEST(Tasks, ASourceSignalledOnAWorkerPostsItsContinuationToTheMainQueue) {
 TEST(Tasks, RunOnWorkerComesBackToTheMainThread) {
   engine::HeadlessPlayer player;
   std::thread::id workerId;
-  auto task = [&]() -> engine::Task<int> {
+  auto taskBody = [&]() -> engine::Task<int> {
     int v = co_await engine::RunOnWorker([&] {
       workerId = std::this_thread::get_id();
       return 6 * 7;
     });
     EXPECT_TRUE(engine::IsMainThread());
     co_return v;
-  }();
+  };
+  auto task = taskBody();
   ASSERT_TRUE(player.StepUntil([&] { return task.IsDone(); }, 500, 1));
   EXPECT_EQ(task.Result(), 42);
   EXPECT_NE(workerId, std::this_thread::get_id());
@@ -95,13 +97,14 @@ TEST(Tasks, ExceptionsCrossCoAwait) {
   engine::HeadlessPlayer player;
   engine::CompletionSource<> gate;
   std::string caught;
-  auto outer = [&]() -> engine::Task<> {
+  auto outerBody = [&]() -> engine::Task<> {
     try {
       co_await Fails(gate);
     } catch (const Oops& e) {
       caught = e.what();
     }
-  }();
+  };
+  auto outer = outerBody();
   gate.TrySetResult();
   EXPECT_TRUE(outer.IsDone());
   EXPECT_FALSE(outer.IsFaulted());
@@ -114,12 +117,12 @@ TEST(Tasks, ExceptionsCrossCoAwait) {
   // WhenAll waits for all and rethrows the first failure.
   engine::CompletionSource<> late;
   bool lateDone = false;
-  auto all = engine::WhenAll(std::vector<engine::Task<>>{
-      [&]() -> engine::Task<> { co_await Fails(engine::CompletionSource<>::Completed()); }(),
-      [&]() -> engine::Task<> {
-        co_await late.GetTask();
-        lateDone = true;
-      }()});
+  auto failing = []() -> engine::Task<> { co_await Fails(engine::CompletionSource<>::Completed()); };
+  auto waiting = [&]() -> engine::Task<> {
+    co_await late.GetTask();
+    lateDone = true;
+  };
+  auto all = engine::WhenAll(std::vector<engine::Task<>>{failing(), waiting()});
   EXPECT_FALSE(all.IsDone());
   late.TrySetResult();
   EXPECT_TRUE(lateDone);
@@ -137,10 +140,11 @@ TEST(Tasks, ForgottenFailureIsLogged) {
 TEST(Tasks, DelayIsMeasuredOnFrameTimeAndStopsWithTheTimeScale) {
   engine::HeadlessPlayer player;  // 1/60 s frames
   bool done = false;
-  auto task = [&]() -> engine::Task<> {
+  auto taskBody = [&]() -> engine::Task<> {
     co_await engine::Delay(100);
     done = true;
-  }();
+  };
+  auto task = taskBody();
   player.StepFrames(5);
   EXPECT_FALSE(done) << "5 frames are 83 ms";
   player.loop().time().timeScale = 0;
@@ -152,10 +156,11 @@ TEST(Tasks, DelayIsMeasuredOnFrameTimeAndStopsWithTheTimeScale) {
 
   // A delay never completes in the frame it began, even when one long frame covers it.
   bool zero = false;
-  auto t0 = [&]() -> engine::Task<> {
+  auto t0Body = [&]() -> engine::Task<> {
     co_await engine::Delay(0);
     zero = true;
-  }();
+  };
+  auto t0 = t0Body();
   EXPECT_FALSE(zero);
   player.Step(2.5);
   EXPECT_TRUE(zero);
@@ -164,12 +169,13 @@ TEST(Tasks, DelayIsMeasuredOnFrameTimeAndStopsWithTheTimeScale) {
 TEST(Tasks, NextFrameAndEndOfFrame) {
   engine::HeadlessPlayer player;
   std::vector<int64_t> frames;
-  auto task = [&]() -> engine::Task<> {
+  auto taskBody = [&]() -> engine::Task<> {
     co_await engine::NextFrame();
     frames.push_back(engine::GameTime().frameCount);
     co_await engine::EndOfFrame();
     frames.push_back(engine::GameTime().frameCount * 10 + player.loop().Step());
-  }();
+  };
+  auto task = taskBody();
   player.Step();
   EXPECT_EQ(frames, (std::vector<int64_t>{1, 19}));
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Keeps the app's data models, one per model type, for the whole run.
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <typeindex>
+
+#include "core/BaseModel.h"
+#include "core/BaseService.h"
+
+namespace core {
+
+class DataService : public BaseService {
+ public:
+  // Replaces an earlier model of the same type.
+  template <class T>
+  T& SetModel(std::unique_ptr<T> model) {
+    T& ref = *model;
+    models_[std::type_index(typeid(T))] = std::move(model);
+    return ref;
+  }
+  // nullptr when the stored model is not a T; a type never stored is the
+  // caller's error (std::out_of_range).
+  template <class T>
+  T* GetModel() const {
+    return dynamic_cast<T*>(models_.at(std::type_index(typeid(T))).get());
+  }
+  template <class T>
+  bool HasModel() const {
+    return models_.count(std::type_index(typeid(T))) > 0;
+  }
+
+ private:
+  std::map<std::type_index, std::unique_ptr<BaseModel>> models_;
+};
+
+}  // namespace core
