@@ -27,7 +27,9 @@ class PointerEventData {
  public:
   int pointerId = 0;
   Vector2 position;       // screen pixels, origin bottom-left
-  Vector2 delta;          // since this pointer's previous callback
+  // Since this pointer's previous callback. At begin drag that is the press,
+  // so the delta tells the direction the drag set off in.
+  Vector2 delta;
   Vector2 pressPosition;
   RaycastResult pointerPressRaycast;
   RaycastResult pointerCurrentRaycast;

@@ -54,7 +54,11 @@ WindowFrontEnd::~WindowFrontEnd() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  if (open_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (open_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last one out also ends SDL's own helpers (its bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
 }
 
 bool WindowFrontEnd::Open(const std::string& title) {

@@ -38,6 +38,7 @@ TEST(Particles, StopActionsDestroyOrDeactivateAndLoopsNeverStop) {
   HeadlessPlayer player;
   SceneObject& doomed = player.scene().Create("Doomed");
   doomed.AddComponent<ParticleSystem>().stopAction = ParticleSystemStopAction::Destroy;
+  ObjectRef<SceneObject> doomedRef(&doomed);  // the object itself goes at the end of its frame
   SceneObject& hidden = player.scene().Create("Hidden");
   hidden.AddComponent<ParticleSystem>().stopAction = ParticleSystemStopAction::Disable;
   SceneObject& forever = player.scene().Create("ParticleLong");
@@ -45,7 +46,7 @@ TEST(Particles, StopActionsDestroyOrDeactivateAndLoopsNeverStop) {
   looping.loop = true;
   looping.stopAction = ParticleSystemStopAction::Destroy;
   player.StepFrames(61);
-  EXPECT_TRUE(doomed.IsDestroyed());
+  EXPECT_TRUE(doomedRef.IsDestroyed());
   EXPECT_FALSE(hidden.activeSelf());
   player.StepFrames(300);
   EXPECT_TRUE(looping.isPlaying());

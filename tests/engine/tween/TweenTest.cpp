@@ -217,7 +217,6 @@ TEST_F(Tweening, RotationsTakeTheShortWayOrAddWholeTurns) {
   Frames(30);
   EXPECT_NEAR(rt.localEulerAngles().z, 0, 1e-2);  // through 360, not back through 180
   Frames(30);
-  std::vector<float> seen;
   auto spin = Tweens::RotateBy(rt, {0, 0, -360}, 1.8);
   spin->SetEase(Ease::Linear).SetLoops(-1);
   Frames(54);  // half a turn
