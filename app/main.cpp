@@ -8,6 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "core/Booter.h"
+#include "core/EngineBootWebClient.h"
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/window/FrontEnd.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   playerOptions.dataDir = options->dataDir;
   playerOptions.contentDir = options->contentDir;
   engine::HeadlessPlayer player(playerOptions);
-  core::InstallBooter(player.scene());
+  core::InstallBooter(player.scene(), std::make_shared<core::EngineBootWebClient>());
   engine::Log("Brindlemere starting; data in " + options->dataDir.string());
 
   engine::FrontEndOptions run;

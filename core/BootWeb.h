@@ -4,7 +4,8 @@
 // facility is wired in. Without a client the fetch logs and stops.
 
 #include <any>
-#include <map>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ namespace core {
 
 struct BootWebRequest {
   std::string url;
-  std::map<std::string, std::string> headers;
+  std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
   bool useCertificateHandler = false;  // the app's certificate check for the content server
 };
 

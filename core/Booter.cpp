@@ -165,13 +165,13 @@ void Booter::ApplyHeader(BootWebRequest& request) const {
                         platform == engine::RuntimePlatform::IPhonePlayer ||
                         platform == engine::RuntimePlatform::OSXEditor;
   if (request.url.find("http") == std::string::npos || !headerPlatform) return;
-  request.headers["x-client-version"] = Utils::GetPackageVersion();
-  request.headers["x-user-taid"] = P().GetString("distinctId", "");
-  request.headers["x-client-os"] = "android";
-  request.headers["x-client-timestamp"] = std::to_string(engine::Clocks::Wall().NowUnixMillis());
-  request.headers["x-client-language"] = Utils::GetLanguageString();
-  request.headers["x-client-country"] = Utils::GetRegionCodeEx();
-  request.headers["x-client-zone"] = Utils::GetTimeZoneOffsetHours();
+  request.headers.emplace_back("x-client-version", Utils::GetPackageVersion());
+  request.headers.emplace_back("x-user-taid", P().GetString("distinctId", ""));
+  request.headers.emplace_back("x-client-os", "android");
+  request.headers.emplace_back("x-client-timestamp", std::to_string(engine::Clocks::Wall().NowUnixMillis()));
+  request.headers.emplace_back("x-client-language", Utils::GetLanguageString());
+  request.headers.emplace_back("x-client-country", Utils::GetRegionCodeEx());
+  request.headers.emplace_back("x-client-zone", Utils::GetTimeZoneOffsetHours());
 }
 
 void Booter::OnRegisterEvent() {
