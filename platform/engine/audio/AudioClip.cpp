@@ -25,16 +25,16 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     LogError("Audio clip " + file.string() + ": only WAV files can be played");
     return nullptr;
   }
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   // Decoding needs no audio device, so headless runs read clips the same way.
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(file.string().c_str(), &format, &buffer, &length)) {
     LogError("Audio clip " + file.string() + " could not be read: " + SDL_GetError());
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, kChannels, kRate);
+  int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, kChannels, kRate);
   if (built < 0) {
     LogError("Audio clip " + file.string() + " has a format that cannot be converted: " + SDL_GetError());
     SDL_FreeWAV(buffer);

@@ -74,32 +74,32 @@ void EventSystem::OnInput() {
 
 // ---- raycasts ----------------------------------------------------------------
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
-  std::vector<RaycastResult> hits;
+std::vector<PointerHit> EventSystem::RaycastAll(Vector2 p) const {
+  std::vector<PointerHit> hits;
   auto canvases = Canvas::RootCanvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas& canvas = **it;
     if (canvas.renderMode != RenderMode::ScreenSpaceOverlay) continue;
-    auto* raycaster = canvas.sceneObject().GetComponent<GraphicRaycaster>();
+    auto* raycaster = canvas.sceneObject().GetComponent<PointerRaycaster>();
     if (!raycaster || !raycaster->enabled()) continue;
-    std::vector<RaycastResult> inCanvas;
+    std::vector<PointerHit> inCanvas;
     int depth = 0;
     VisitGraphics(canvas, [&](const GraphicVisit& v) {
       ++depth;
       if (!v.graphic->raycastTarget || !v.blocksRaycasts) return;
       if (v.clip && !(p.x >= v.clip->xMin() && p.x <= v.clip->xMax() && p.y >= v.clip->yMin() && p.y <= v.clip->yMax()))
         return;
-      if (!RectTransformUtility::RectangleContainsScreenPoint(v.graphic->rectTransform(), p)) return;
-      inCanvas.push_back(RaycastResult{&v.graphic->sceneObject(), v.graphic, p, depth, canvas.sortingOrder});
+      if (!ScreenMapping::ContainsScreenPoint(v.graphic->rectTransform(), p)) return;
+      inCanvas.push_back(PointerHit{&v.graphic->sceneObject(), v.graphic, p, depth, canvas.sortingOrder});
     });
     hits.insert(hits.end(), inCanvas.rbegin(), inCanvas.rend());
   }
   return hits;
 }
 
-RaycastResult EventSystem::Raycast(Vector2 p) const {
+PointerHit EventSystem::Raycast(Vector2 p) const {
   auto all = RaycastAll(p);
-  return all.empty() ? RaycastResult{} : all.front();
+  return all.empty() ? PointerHit{} : all.front();
 }
 
 // ---- events --------------------------------------------------------------------
@@ -176,40 +176,40 @@ void EventSystem::Down(const PointerInput& e) {
   d.pointerId = e.pointerId;
   d.position = d.pressPosition = e.position;
   d.delta = Vector2::zero();
-  d.pointerCurrentRaycast = d.pointerPressRaycast = Raycast(e.position);
-  d.eligibleForClick = true;
+  d.currentRaycast = d.pressRaycast = Raycast(e.position);
+  d.clickPending = true;
   d.clickCount = 0;
-  SceneObject* hit = d.pointerPressRaycast.gameObject;
-  SceneObject* downTarget = FindHandler<IPointerDownHandler>(hit);
-  p.clickTarget = FindHandler<IPointerClickHandler>(hit);
-  d.pointerPress = downTarget ? downTarget : p.clickTarget.Get();
-  d.pointerDrag = FindHandler<IDragHandler>(hit);
+  SceneObject* hit = d.pressRaycast.gameObject;
+  SceneObject* downTarget = FindHandler<PointerDownHandler>(hit);
+  p.clickTarget = FindHandler<PointerClickHandler>(hit);
+  d.pressTarget = downTarget ? downTarget : p.clickTarget.Get();
+  d.dragTarget = FindHandler<DragHandler>(hit);
   p.lastCallbackPosition = e.position;
-  if (downTarget) Call<IPointerDownHandler>(downTarget, [&](auto& h) { h.OnPointerDown(d); });
+  if (downTarget) Call<PointerDownHandler>(downTarget, [&](auto& h) { h.OnPointerDown(d); });
 }
 
 void EventSystem::Move(Pointer& p, const PointerInput& e) {
   PointerEventData& d = p.data;
   d.position = e.position;
   if (!d.dragging) {
-    if (!d.pointerDrag) return;
-    if ((e.position - d.pressPosition).magnitude() <= pixelDragThreshold) return;
-    d.pointerCurrentRaycast = Raycast(e.position);
+    if (!d.dragTarget) return;
+    if ((e.position - d.pressPosition).magnitude() <= dragThreshold) return;
+    d.currentRaycast = Raycast(e.position);
     d.delta = e.position - p.lastCallbackPosition;
     p.lastCallbackPosition = e.position;
     d.dragging = true;
-    d.eligibleForClick = false;
-    SceneObject* target = d.pointerDrag.Get();
-    Call<IBeginDragHandler>(target, [&](auto& h) { h.OnBeginDrag(d); });
-    Call<IDragHandler>(target, [&](auto& h) { h.OnDrag(d); });
+    d.clickPending = false;
+    SceneObject* target = d.dragTarget.Get();
+    Call<BeginDragHandler>(target, [&](auto& h) { h.OnBeginDrag(d); });
+    Call<DragHandler>(target, [&](auto& h) { h.OnDrag(d); });
     return;
   }
   Vector2 delta = e.position - p.lastCallbackPosition;
   if (delta == Vector2::zero()) return;
-  d.pointerCurrentRaycast = Raycast(e.position);
+  d.currentRaycast = Raycast(e.position);
   d.delta = delta;
   p.lastCallbackPosition = e.position;
-  Call<IDragHandler>(d.pointerDrag.Get(), [&](auto& h) { h.OnDrag(d); });
+  Call<DragHandler>(d.dragTarget.Get(), [&](auto& h) { h.OnDrag(d); });
 }
 
 void EventSystem::Up(Pointer& p, const PointerInput& e) {
@@ -220,15 +220,15 @@ void EventSystem::Up(Pointer& p, const PointerInput& e) {
   pointers_.erase(id);
   d.position = e.position;
   d.delta = e.position - last;
-  d.pointerCurrentRaycast = Raycast(e.position);
-  Call<IPointerUpHandler>(d.pointerPress.Get(), [&](auto& h) { h.OnPointerUp(d); });
-  if (d.eligibleForClick && clickTarget &&
-      FindHandler<IPointerClickHandler>(d.pointerCurrentRaycast.gameObject) == clickTarget.Get()) {
+  d.currentRaycast = Raycast(e.position);
+  Call<PointerUpHandler>(d.pressTarget.Get(), [&](auto& h) { h.OnPointerUp(d); });
+  if (d.clickPending && clickTarget &&
+      FindHandler<PointerClickHandler>(d.currentRaycast.gameObject) == clickTarget.Get()) {
     d.clickCount = 1;
-    Call<IPointerClickHandler>(clickTarget.Get(), [&](auto& h) { h.OnPointerClick(d); });
+    Call<PointerClickHandler>(clickTarget.Get(), [&](auto& h) { h.OnPointerClick(d); });
   }
   if (d.dragging) {
-    Call<IEndDragHandler>(d.pointerDrag.Get(), [&](auto& h) { h.OnEndDrag(d); });
+    Call<EndDragHandler>(d.dragTarget.Get(), [&](auto& h) { h.OnEndDrag(d); });
     d.dragging = false;
   }
 }

@@ -39,7 +39,7 @@ class EventSystem {
   static EventSystem& Current();
 
   // Pixels a pointer must move from its press before a drag begins.
-  float pixelDragThreshold = 10;
+  float dragThreshold = 10;
 
   // Sources are borrowed; remove one before it goes away.
   void AddSource(InputSource& source);
@@ -48,8 +48,8 @@ class EventSystem {
   void Process(const PointerInput& event);
 
   // Every raycast-enabled graphic under the point, topmost first.
-  std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) const;
-  RaycastResult Raycast(Vector2 screenPoint) const;
+  std::vector<PointerHit> RaycastAll(Vector2 screenPoint) const;
+  PointerHit Raycast(Vector2 screenPoint) const;
 
   // The raw touches of this frame, in order of landing.
   int touchCount() const { return static_cast<int>(touches_.size()); }

@@ -14,7 +14,7 @@ class Graphic;
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // The graphic a raycast hit.
-struct RaycastResult {
+struct PointerHit {
   SceneObject* gameObject = nullptr;
   Graphic* graphic = nullptr;
   Vector2 screenPosition;
@@ -31,46 +31,46 @@ class PointerEventData {
   // so the delta tells the direction the drag set off in.
   Vector2 delta;
   Vector2 pressPosition;
-  RaycastResult pointerPressRaycast;
-  RaycastResult pointerCurrentRaycast;
+  PointerHit pressRaycast;
+  PointerHit currentRaycast;
   bool dragging = false;
   // Still a click: no drag began since the press.
-  bool eligibleForClick = false;
+  bool clickPending = false;
   // The objects that took the down and the drag.
-  ObjectRef<SceneObject> pointerPress;
-  ObjectRef<SceneObject> pointerDrag;
+  ObjectRef<SceneObject> pressTarget;
+  ObjectRef<SceneObject> dragTarget;
   int clickCount = 0;
 };
 
 // Pointer callbacks: a component implements the ones it wants.
-class IPointerDownHandler {
+class PointerDownHandler {
  public:
-  virtual ~IPointerDownHandler() = default;
+  virtual ~PointerDownHandler() = default;
   virtual void OnPointerDown(PointerEventData& data) = 0;
 };
-class IPointerUpHandler {
+class PointerUpHandler {
  public:
-  virtual ~IPointerUpHandler() = default;
+  virtual ~PointerUpHandler() = default;
   virtual void OnPointerUp(PointerEventData& data) = 0;
 };
-class IPointerClickHandler {
+class PointerClickHandler {
  public:
-  virtual ~IPointerClickHandler() = default;
+  virtual ~PointerClickHandler() = default;
   virtual void OnPointerClick(PointerEventData& data) = 0;
 };
-class IBeginDragHandler {
+class BeginDragHandler {
  public:
-  virtual ~IBeginDragHandler() = default;
+  virtual ~BeginDragHandler() = default;
   virtual void OnBeginDrag(PointerEventData& data) = 0;
 };
-class IDragHandler {
+class DragHandler {
  public:
-  virtual ~IDragHandler() = default;
+  virtual ~DragHandler() = default;
   virtual void OnDrag(PointerEventData& data) = 0;
 };
-class IEndDragHandler {
+class EndDragHandler {
  public:
-  virtual ~IEndDragHandler() = default;
+  virtual ~EndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 

@@ -27,7 +27,7 @@ void ParticleSystem::Emit() {
     float angle = device.RandomValue() * 2 * math::kPi;
     float speed = startSpeed * (0.5f + 0.5f * device.RandomValue());
     p.velocity = Vector3{std::cos(angle) * speed, std::sin(angle) * speed, 0};
-    p.color = startColor.mode == MinMaxGradient::Mode::Color ? startColor.color
+    p.color = startColor.mode == StartColor::Mode::Color ? startColor.color
                                                              : startColor.gradient.Evaluate(device.RandomValue());
     p.size = startSize;
     p.lifetime = startLifetime;
@@ -61,19 +61,19 @@ void ParticleSystem::Finish() {
   playing_ = false;
   particles_.clear();
   switch (stopAction) {
-    case ParticleSystemStopAction::None:
+    case StopAction::None:
       break;
-    case ParticleSystemStopAction::Disable:
+    case StopAction::Disable:
       sceneObject().SetActive(false);
       break;
-    case ParticleSystemStopAction::Destroy:
+    case StopAction::Destroy:
       sceneObject().Destroy();
       break;
-    case ParticleSystemStopAction::Callback:
+    case StopAction::Callback:
       for (auto& c : sceneObject().components())
-        if (auto* h = dynamic_cast<IParticleSystemStoppedHandler*>(c.get()); h && c->isActiveAndEnabled()) {
+        if (auto* h = dynamic_cast<ParticlesStoppedHandler*>(c.get()); h && c->isActiveAndEnabled()) {
           try {
-            h->OnParticleSystemStopped();
+            h->OnParticlesStopped();
           } catch (...) {
             Logger::Get().LogException(std::current_exception());
           }
@@ -82,7 +82,7 @@ void ParticleSystem::Finish() {
   }
 }
 
-void UIParticle::OnPopulateMesh(VertexHelper& vh) {
+void UIParticle::BuildGeometry(MeshBuilder& vh) {
   auto* system = sceneObject().GetComponent<ParticleSystem>();
   if (!system) return;
   for (const Particle& p : system->particles()) {

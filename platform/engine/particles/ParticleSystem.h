@@ -4,7 +4,7 @@
 // a start colour (one colour, or a colour picked from a gradient). A system
 // that does not loop stops once its duration has passed, and then carries
 // out its stop action: nothing, deactivate or destroy its object, or call
-// OnParticleSystemStopped on the components of its object. A looping system
+// OnParticlesStopped on the components of its object. A looping system
 // never stops by itself.
 //
 // The system only keeps state; a UIParticle graphic on the same object
@@ -19,25 +19,25 @@
 
 namespace engine {
 
-enum class ParticleSystemStopAction { None, Disable, Destroy, Callback };
+enum class StopAction { None, Disable, Destroy, Callback };
 
 // What a particle's start colour is drawn from.
-struct MinMaxGradient {
+struct StartColor {
   enum class Mode { Color, RandomColor };
   Mode mode = Mode::Color;
   Color color = Color::white();
   Gradient gradient;  // RandomColor: sampled at a random point per particle
 
-  MinMaxGradient() = default;
-  MinMaxGradient(Color c) : color(c) {}  // NOLINT: a colour is the usual case
-  MinMaxGradient(Gradient g) : mode(Mode::RandomColor), gradient(std::move(g)) {}  // NOLINT
+  StartColor() = default;
+  StartColor(Color c) : color(c) {}  // NOLINT: a colour is the usual case
+  StartColor(Gradient g) : mode(Mode::RandomColor), gradient(std::move(g)) {}  // NOLINT
 };
 
 // Components that want to hear of their particle system stopping.
-class IParticleSystemStoppedHandler {
+class ParticlesStoppedHandler {
  public:
-  virtual ~IParticleSystemStoppedHandler() = default;
-  virtual void OnParticleSystemStopped() = 0;
+  virtual ~ParticlesStoppedHandler() = default;
+  virtual void OnParticlesStopped() = 0;
 };
 
 struct Particle {
@@ -58,8 +58,8 @@ class ParticleSystem : public Component {
   float startLifetime = 1;
   float startSpeed = 120;
   float startSize = 12;
-  MinMaxGradient startColor;
-  ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
+  StartColor startColor;
+  StopAction stopAction = StopAction::None;
 
   void Play();
   // Stops at once: the particles go and the stop action runs.
@@ -89,7 +89,7 @@ class UIParticle : public Graphic {
   UIParticle() { raycastTarget = false; }
 
  protected:
-  void OnPopulateMesh(VertexHelper& vh) override;
+  void BuildGeometry(MeshBuilder& vh) override;
   void LateUpdate() override { SetVerticesDirty(); }
 };
 

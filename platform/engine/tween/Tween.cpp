@@ -154,8 +154,8 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
   loopType_ = type;
   return *this;
 }
-Tween& Tween::SetAutoKill(bool autoKill) {
-  autoKill_ = autoKill;
+Tween& Tween::SetKillOnFinish(bool kill) {
+  autoKill_ = kill;
   return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> callback) {

@@ -4,7 +4,7 @@
 // A tween plays as soon as it is made and advances in step 6 of the frame
 // by the scaled frame delta. It reads its start value when its delay has
 // passed. On the step it reaches its end it applies the final value and then
-// calls its completion callback; unless kept (SetAutoKill(false)) it is then
+// calls its completion callback; unless kept (SetKillOnFinish(false)) it is then
 // killed. A tween linked to a scene object dies with it, silently.
 //
 // A sequence places tweens, intervals and callbacks on a timeline: Append
@@ -47,8 +47,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Tween& SetEase(Ease ease, float amplitude, float period);
   // -1: loop for ever.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
-  // false: stays after finishing, to be restarted.
-  Tween& SetAutoKill(bool autoKill);
+  // false: the tween stays after finishing, to be restarted.
+  Tween& SetKillOnFinish(bool kill);
   Tween& OnComplete(std::function<void()> callback);
   Tween& OnUpdate(std::function<void()> callback);
   // What Tweens::Kill(target) matches.

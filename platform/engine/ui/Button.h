@@ -25,7 +25,7 @@ class ClickEvent {
   std::vector<std::function<void()>> listeners_;
 };
 
-class Button : public Component, public IPointerClickHandler {
+class Button : public Component, public PointerClickHandler {
  public:
   ClickEvent onClick;
   bool interactable = true;

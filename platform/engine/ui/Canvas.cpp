@@ -83,7 +83,7 @@ std::vector<Canvas*> Canvas::RootCanvases() {
   return out;
 }
 
-void GraphicRaycaster::Awake() { EventSystem::Current(); }
+void PointerRaycaster::Awake() { EventSystem::Current(); }
 
 void Canvas::RefreshAll() {
   for (Canvas* c : RootCanvases()) c->Refresh();

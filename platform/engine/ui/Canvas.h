@@ -9,7 +9,7 @@
 //
 // Canvases draw one after another by sorting order, lower first. A nested
 // canvas is part of its parent's drawing. Pointer input reaches a canvas's
-// graphics only through an enabled GraphicRaycaster on the canvas's object.
+// graphics only through an enabled PointerRaycaster on the canvas's object.
 
 #include <vector>
 
@@ -56,7 +56,7 @@ class Canvas : public Component {
 };
 
 // Lets pointer input reach the graphics of the canvas on the same object.
-class GraphicRaycaster : public Component {
+class PointerRaycaster : public Component {
  protected:
   void Awake() override;  // pointer input joins the frame with the first raycaster
 };

@@ -34,7 +34,7 @@ Font::Font(const Font& other)
       ascent(other.ascent),
       descent(other.descent),
       lineHeight(other.lineHeight),
-      characterInfo(other.characterInfo),
+      glyphs(other.glyphs),
       material(other.material ? std::make_shared<Material>(*other.material) : nullptr),
       boldFont(other.boldFont),
       index_(other.index_) {}
@@ -46,19 +46,19 @@ Font& Font::operator=(const Font& other) {
   ascent = other.ascent;
   descent = other.descent;
   lineHeight = other.lineHeight;
-  characterInfo = other.characterInfo;
+  glyphs = other.glyphs;
   material = other.material ? std::make_shared<Material>(*other.material) : nullptr;
   boldFont = other.boldFont;
   index_ = other.index_;
   return *this;
 }
 
-bool Font::HasCharacter(char32_t c) const { return index_.count(c) != 0; }
+bool Font::HasGlyph(char32_t c) const { return index_.count(c) != 0; }
 
-bool Font::GetCharacterInfo(char32_t c, CharacterInfo& info) const {
+bool Font::GetGlyph(char32_t c, GlyphInfo& info) const {
   auto it = index_.find(c);
-  if (it == index_.end() || it->second >= characterInfo.size()) return false;
-  info = characterInfo[it->second];
+  if (it == index_.end() || it->second >= glyphs.size()) return false;
+  info = glyphs[it->second];
   return true;
 }
 
@@ -66,7 +66,7 @@ std::shared_ptr<Texture> Font::texture() const { return material ? material->mai
 
 void Font::RebuildIndex() {
   index_.clear();
-  for (std::size_t i = 0; i < characterInfo.size(); ++i) index_[characterInfo[i].index] = i;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) index_[glyphs[i].index] = i;
 }
 
 std::shared_ptr<Font> RasterizeFont(const std::string& path, int pixelSize, const std::string& name) {
@@ -84,7 +84,7 @@ std::shared_ptr<Font> RasterizeFont(const std::string& path, int pixelSize, cons
   FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
 
   struct Glyph {
-    CharacterInfo info;
+    GlyphInfo info;
     int w = 0, h = 0, x = 0, y = 0;  // atlas placement, y from the top while packing
     std::vector<uint8_t> coverage;   // rows top first
   };
@@ -150,7 +150,7 @@ std::shared_ptr<Font> RasterizeFont(const std::string& path, int pixelSize, cons
     g.info.uvBottomRight = {u1, v0};
     g.info.uvTopLeft = {u0, v1};
     g.info.uvTopRight = {u1, v1};
-    font->characterInfo.push_back(g.info);
+    font->glyphs.push_back(g.info);
   }
   atlas->SetPixels32(pixels);
   atlas->Apply(true);

@@ -25,7 +25,7 @@ enum class FontStyle { Normal, Bold };
 
 // One glyph: its box and advance in pixels of the font's size, relative to
 // the pen on the baseline (y up), and the uvs of its four corners.
-struct CharacterInfo {
+struct GlyphInfo {
   char32_t index = 0;
   float advance = 0;
   float minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -48,16 +48,16 @@ class Font {
   float ascent = 0;      // baseline to the top of the tallest glyphs
   float descent = 0;     // baseline to the bottom, positive downward
   float lineHeight = 0;  // baseline to baseline
-  std::vector<CharacterInfo> characterInfo;
+  std::vector<GlyphInfo> glyphs;
   std::shared_ptr<Material> material;
   // The bold face of a default font, for texts in bold style.
   std::shared_ptr<Font> boldFont;
 
-  bool HasCharacter(char32_t c) const;
+  bool HasGlyph(char32_t c) const;
   // False when the font lacks the character.
-  bool GetCharacterInfo(char32_t c, CharacterInfo& info) const;
+  bool GetGlyph(char32_t c, GlyphInfo& info) const;
   std::shared_ptr<Texture> texture() const;
-  // Call after changing characterInfo directly.
+  // Call after changing glyphs directly.
   void RebuildIndex();
 
  private:

@@ -9,15 +9,15 @@
 
 namespace engine {
 
-void VertexHelper::AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br) {
+void MeshBuilder::AddQuad(const InterfaceVertex& bl, const InterfaceVertex& tl, const InterfaceVertex& tr, const InterfaceVertex& br) {
   vertices_.insert(vertices_.end(), {bl, tl, tr, tr, br, bl});
 }
 
-void VertexHelper::AddTriangle(const UIVertex& a, const UIVertex& b, const UIVertex& c) {
+void MeshBuilder::AddTriangle(const InterfaceVertex& a, const InterfaceVertex& b, const InterfaceVertex& c) {
   vertices_.insert(vertices_.end(), {a, b, c});
 }
 
-void VertexHelper::AddRect(Rect p, Rect uv, Color32 color) {
+void MeshBuilder::AddRect(Rect p, Rect uv, Color32 color) {
   AddQuad({Vector3{p.xMin(), p.yMin(), 0}, color, Vector2{uv.xMin(), uv.yMin()}},
           {Vector3{p.xMin(), p.yMax(), 0}, color, Vector2{uv.xMin(), uv.yMax()}},
           {Vector3{p.xMax(), p.yMax(), 0}, color, Vector2{uv.xMax(), uv.yMax()}},
@@ -42,8 +42,8 @@ Material Graphic::materialForRendering() const {
 void Graphic::Rebuild() {
   Rect r = rectTransform().rect();
   if (!verticesDirty_ && r == builtRect_ && color == builtColor_) return;
-  VertexHelper vh;
-  OnPopulateMesh(vh);
+  MeshBuilder vh;
+  BuildGeometry(vh);
   built_ = std::move(vh.vertices());
   builtRect_ = r;
   builtColor_ = color;
@@ -51,7 +51,7 @@ void Graphic::Rebuild() {
   materialDirty_ = false;
 }
 
-void Graphic::OnPopulateMesh(VertexHelper& vh) { vh.AddRect(rectTransform().rect(), {0, 0, 1, 1}, color); }
+void Graphic::BuildGeometry(MeshBuilder& vh) { vh.AddRect(rectTransform().rect(), {0, 0, 1, 1}, color); }
 
 float Graphic::preferredWidth() const { return rectTransform().rect().width; }
 float Graphic::preferredHeight() const { return rectTransform().rect().height; }

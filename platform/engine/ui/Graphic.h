@@ -3,7 +3,7 @@
 // quads and the app's own mesh graphics.
 //
 // A graphic builds its geometry in its rect transform's own space
-// (OnPopulateMesh) when it is dirty: after SetVerticesDirty, or when its
+// (BuildGeometry) when it is dirty: after SetVerticesDirty, or when its
 // rectangle or colour changed since the last build. The canvas rebuilds
 // dirty graphics once a frame before drawing, and the result can be read
 // back (vertices()). A graphic with a mesh of its own (customMesh) skips the
@@ -27,26 +27,26 @@ class RectTransform;
 class Texture;
 class Canvas;
 
-struct UIVertex {
+struct InterfaceVertex {
   Vector3 position;
   Color32 color;
   Vector2 uv0;
 };
 
 // Collects the geometry of one graphic.
-class VertexHelper {
+class MeshBuilder {
  public:
   void Clear() { vertices_.clear(); }
   // Corners in the order bottom-left, top-left, top-right, bottom-right.
-  void AddQuad(const UIVertex& bl, const UIVertex& tl, const UIVertex& tr, const UIVertex& br);
-  void AddTriangle(const UIVertex& a, const UIVertex& b, const UIVertex& c);
+  void AddQuad(const InterfaceVertex& bl, const InterfaceVertex& tl, const InterfaceVertex& tr, const InterfaceVertex& br);
+  void AddTriangle(const InterfaceVertex& a, const InterfaceVertex& b, const InterfaceVertex& c);
   // An axis-aligned quad with uvs spanning `uv`.
   void AddRect(Rect position, Rect uv, Color32 color);
-  std::vector<UIVertex>& vertices() { return vertices_; }
-  int currentVertCount() const { return static_cast<int>(vertices_.size()); }
+  std::vector<InterfaceVertex>& vertices() { return vertices_; }
+  int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
  private:
-  std::vector<UIVertex> vertices_;
+  std::vector<InterfaceVertex> vertices_;
 };
 
 // The per-object drawing state a graphic's canvas keeps: an alpha of its own,
@@ -90,7 +90,7 @@ class Graphic : public Component {
   // Builds the geometry now if it is dirty.
   void Rebuild();
   // The geometry of the last build.
-  const std::vector<UIVertex>& vertices() const { return built_; }
+  const std::vector<InterfaceVertex>& vertices() const { return built_; }
 
   // Preferred sizes for layout groups; the current size by default.
   virtual float preferredWidth() const;
@@ -100,13 +100,13 @@ class Graphic : public Component {
   void SetAlpha(float alpha) { color.a = alpha; }
 
  protected:
-  virtual void OnPopulateMesh(VertexHelper& vh);
+  virtual void BuildGeometry(MeshBuilder& vh);
   void Awake() override;
   void OnEnable() override { SetAllDirty(); }
 
  private:
   CanvasRenderer canvasRenderer_;
-  std::vector<UIVertex> built_;
+  std::vector<InterfaceVertex> built_;
   bool verticesDirty_ = true;
   bool materialDirty_ = true;
   Rect builtRect_;

@@ -44,7 +44,7 @@ float Image::preferredHeight() const {
   return s ? s->rect().height * SpriteUnitsPerPixel() : 0;
 }
 
-void Image::OnPopulateMesh(VertexHelper& vh) {
+void Image::BuildGeometry(MeshBuilder& vh) {
   Rect r = rectTransform().rect();
   const auto& s = overrideSprite();
   Rect uv = s ? s->outerUV() : Rect{0, 0, 1, 1};
@@ -66,7 +66,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
   }
 }
 
-void Image::Sliced(VertexHelper& vh, Rect r, Color32 c) const {
+void Image::Sliced(MeshBuilder& vh, Rect r, Color32 c) const {
   const Sprite& s = *overrideSprite();
   Vector4 b = s.border();  // left, bottom, right, top in sprite pixels
   float scale = SpriteUnitsPerPixel() / multiplier_;
@@ -98,7 +98,7 @@ void Image::Sliced(VertexHelper& vh, Rect r, Color32 c) const {
     }
 }
 
-void Image::Filled(VertexHelper& vh, Rect r, Rect uv, Color32 c) const {
+void Image::Filled(MeshBuilder& vh, Rect r, Rect uv, Color32 c) const {
   if (fillAmount_ <= 0) return;
   if (fillMethod_ == FillMethod::Horizontal) {
     vh.AddRect({r.x, r.y, r.width * fillAmount_, r.height}, {uv.x, uv.y, uv.width * fillAmount_, uv.height}, c);
@@ -110,7 +110,7 @@ void Image::Filled(VertexHelper& vh, Rect r, Rect uv, Color32 c) const {
   Vector2 centre = r.center();
   auto vertexAt = [&](Vector2 p) {
     float u = r.width != 0 ? (p.x - r.x) / r.width : 0, v = r.height != 0 ? (p.y - r.y) / r.height : 0;
-    return UIVertex{Vector3{p.x, p.y, 0}, c, Vector2{uv.x + u * uv.width, uv.y + v * uv.height}};
+    return InterfaceVertex{Vector3{p.x, p.y, 0}, c, Vector2{uv.x + u * uv.width, uv.y + v * uv.height}};
   };
   auto edgePoint = [&](float turn) {
     float a = turn * 2 * math::kPi;
@@ -121,7 +121,7 @@ void Image::Filled(VertexHelper& vh, Rect r, Rect uv, Color32 c) const {
     return centre + d * k;
   };
   constexpr int kSteps = 32;
-  UIVertex mid = vertexAt(centre);
+  InterfaceVertex mid = vertexAt(centre);
   for (int i = 0; i < kSteps; ++i) {
     float a0 = static_cast<float>(i) / kSteps;
     if (a0 >= fillAmount_) break;

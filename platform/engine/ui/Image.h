@@ -54,12 +54,12 @@ class Image : public Graphic {
   float preferredHeight() const override;
 
  protected:
-  void OnPopulateMesh(VertexHelper& vh) override;
+  void BuildGeometry(MeshBuilder& vh) override;
 
  private:
   float SpriteUnitsPerPixel() const;
-  void Sliced(VertexHelper& vh, Rect r, Color32 c) const;
-  void Filled(VertexHelper& vh, Rect r, Rect uv, Color32 c) const;
+  void Sliced(MeshBuilder& vh, Rect r, Color32 c) const;
+  void Filled(MeshBuilder& vh, Rect r, Rect uv, Color32 c) const;
 
   std::shared_ptr<Sprite> sprite_;
   std::shared_ptr<Sprite> override_;

@@ -27,7 +27,7 @@ InterfaceRenderer& InterfaceRenderer::Current() { return LoopService<InterfaceRe
 
 void InterfaceRenderer::RebuildAll() {
   Canvas::RefreshAll();
-  LayoutRebuilder::RebuildAll();
+  LayoutPass::RebuildAll();
   for (Canvas* canvas : Canvas::RootCanvases())
     VisitGraphics(*canvas, [](const GraphicVisit& v) {
       if (!v.graphic->customMesh()) v.graphic->Rebuild();
@@ -95,7 +95,7 @@ void DrawGraphic(const GraphicVisit& v, RenderTexture& target) {
     std::vector<VertexData> data(n);
     std::vector<int> indices(n);
     for (std::size_t i = 0; i < n; ++i) {
-      const UIVertex& u = verts[start + i];
+      const InterfaceVertex& u = verts[start + i];
       Color c = u.color;
       c.a *= v.alpha;
       data[i] = VertexData{u.position, Vector4(c), u.uv0};
@@ -136,7 +136,7 @@ void Camera::Render() {
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* c : canvases) {
     c->Refresh();
-    LayoutRebuilder::ForceRebuildLayoutImmediate(c->rectTransform());
+    LayoutPass::RebuildNow(c->rectTransform());
     InterfaceRenderer::DrawCanvas(*c, *targetTexture);
   }
 }

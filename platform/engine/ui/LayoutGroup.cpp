@@ -50,7 +50,7 @@ float PreferredHeightOf(const SceneObject& object) {
 float HorizontalLayoutGroup::preferredWidth() const {
   auto children = LaidOutChildren(sceneObject());
   float w = static_cast<float>(padding.left + padding.right);
-  for (auto* c : children) w += childControlWidth ? PreferredWidthOf(c->sceneObject()) : c->rect().width;
+  for (auto* c : children) w += controlChildWidth ? PreferredWidthOf(c->sceneObject()) : c->rect().width;
   if (!children.empty()) w += spacing * static_cast<float>(children.size() - 1);
   return w;
 }
@@ -58,7 +58,7 @@ float HorizontalLayoutGroup::preferredWidth() const {
 float HorizontalLayoutGroup::preferredHeight() const {
   float h = 0;
   for (auto* c : LaidOutChildren(sceneObject()))
-    h = std::max(h, childControlHeight ? PreferredHeightOf(c->sceneObject()) : c->rect().height);
+    h = std::max(h, controlChildHeight ? PreferredHeightOf(c->sceneObject()) : c->rect().height);
   return h + static_cast<float>(padding.top + padding.bottom);
 }
 
@@ -69,8 +69,8 @@ void HorizontalLayoutGroup::SetLayout() {
   self.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferredWidth());
   float x = static_cast<float>(padding.left);
   for (auto* c : LaidOutChildren(sceneObject())) {
-    Vector2 size{childControlWidth ? PreferredWidthOf(c->sceneObject()) : c->rect().width,
-                 childControlHeight ? PreferredHeightOf(c->sceneObject()) : c->rect().height};
+    Vector2 size{controlChildWidth ? PreferredWidthOf(c->sceneObject()) : c->rect().width,
+                 controlChildHeight ? PreferredHeightOf(c->sceneObject()) : c->rect().height};
     PlaceTopLeft(*c, x, static_cast<float>(padding.top), size);
     x += size.x + spacing;
   }
@@ -116,9 +116,9 @@ void RebuildBelow(const SceneObject& object) {
 }
 }  // namespace
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) { RebuildBelow(rect.sceneObject()); }
+void LayoutPass::RebuildNow(RectTransform& rect) { RebuildBelow(rect.sceneObject()); }
 
-void LayoutRebuilder::RebuildAll() {
+void LayoutPass::RebuildAll() {
   FrameLoop* loop = FrameLoop::TryCurrent();
   if (!loop) return;
   for (auto& root : loop->scene().roots()) RebuildBelow(*root);

@@ -7,7 +7,7 @@
 // - a grid group puts them in cells of one size, row by row from the top
 //   left, as many to a row as fit in its width.
 // Layout is rebuilt every frame before drawing (so a child switched off or
-// on takes effect that frame) and on request through LayoutRebuilder.
+// on takes effect that frame) and on request through LayoutPass.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -34,8 +34,8 @@ class LayoutGroup : public Component {
 class HorizontalLayoutGroup : public LayoutGroup {
  public:
   float spacing = 0;
-  bool childControlWidth = true;
-  bool childControlHeight = true;
+  bool controlChildWidth = true;
+  bool controlChildHeight = true;
 
   void SetLayout() override;
   float preferredWidth() const override;
@@ -57,10 +57,10 @@ class GridLayoutGroup : public LayoutGroup {
 float PreferredWidthOf(const SceneObject& object);
 float PreferredHeightOf(const SceneObject& object);
 
-class LayoutRebuilder {
+class LayoutPass {
  public:
   // Runs the layout groups at and below `rect`, innermost first.
-  static void ForceRebuildLayoutImmediate(RectTransform& rect);
+  static void RebuildNow(RectTransform& rect);
   // Every active layout group of the current scene.
   static void RebuildAll();
 };

@@ -24,7 +24,7 @@ class RawImage : public Graphic {
   std::shared_ptr<Texture> mainTexture() const override { return texture_; }
 
  protected:
-  void OnPopulateMesh(VertexHelper& vh) override { vh.AddRect(rectTransform().rect(), uvRect_, color); }
+  void BuildGeometry(MeshBuilder& vh) override { vh.AddRect(rectTransform().rect(), uvRect_, color); }
 
  private:
   std::shared_ptr<Texture> texture_;

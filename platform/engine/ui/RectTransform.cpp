@@ -102,13 +102,13 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   return corners;
 }
 
-void RectTransform::ForceUpdateRectTransforms() { LayoutRebuilder::ForceRebuildLayoutImmediate(*this); }
+void RectTransform::ForceUpdateRectTransforms() { LayoutPass::RebuildNow(*this); }
 
 Canvas* RectTransform::canvas() const { return sceneObject().GetComponentInParent<Canvas>(); }
 
-// ---- RectTransformUtility ------------------------------------------------
+// ---- ScreenMapping ------------------------------------------------
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+bool ScreenMapping::ScreenToLocal(const RectTransform& rect, Vector2 screenPoint,
                                                               const Camera*, Vector2& localPoint) {
   Matrix4x4 m = rect.localToWorldMatrix();
   // Interface objects lie in their own z = 0 plane; a degenerate matrix
@@ -120,23 +120,23 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
   return true;
 }
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+bool ScreenMapping::ScreenToWorld(const RectTransform& rect, Vector2 screenPoint,
                                                               const Camera* camera, Vector3& worldPoint) {
   Vector2 local;
-  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
+  if (!ScreenToLocal(rect, screenPoint, camera, local)) return false;
   worldPoint = rect.TransformPoint(Vector3{local.x, local.y, 0});
   return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
+bool ScreenMapping::ContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                                         const Camera* camera) {
   Vector2 local;
-  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
+  if (!ScreenToLocal(rect, screenPoint, camera, local)) return false;
   Rect r = rect.rect();
   if (r.width <= 0 || r.height <= 0) return false;
   return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
 
-Vector2 RectTransformUtility::WorldToScreenPoint(const Camera*, Vector3 world) { return {world.x, world.y}; }
+Vector2 ScreenMapping::WorldToScreen(const Camera*, Vector3 world) { return {world.x, world.y}; }
 
 }  // namespace engine

@@ -92,15 +92,15 @@ RectTransform& RectTransformOf(SceneObject& object);
 // transforms. Every canvas maps one world unit to one screen pixel, so a
 // camera passed here changes nothing; the parameter keeps call sites honest
 // about which camera they mean.
-struct RectTransformUtility {
-  static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
+struct ScreenMapping {
+  static bool ContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                            const Camera* camera = nullptr);
   // False when the rectangle is degenerate (a zero scale) and has no local point.
-  static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+  static bool ScreenToLocal(const RectTransform& rect, Vector2 screenPoint,
                                                  const Camera* camera, Vector2& localPoint);
-  static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+  static bool ScreenToWorld(const RectTransform& rect, Vector2 screenPoint,
                                                  const Camera* camera, Vector3& worldPoint);
-  static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
+  static Vector2 WorldToScreen(const Camera* camera, Vector3 world);
 };
 
 }  // namespace engine

@@ -79,7 +79,7 @@ Vector2 ScrollView::CalculateOffset(Vector2 delta) const {
 }
 
 bool ScrollView::LocalPointer(const PointerEventData& data, Vector2& local) const {
-  return RectTransformUtility::ScreenPointToLocalPointInRectangle(View(), data.position, nullptr, local);
+  return ScreenMapping::ScreenToLocal(View(), data.position, nullptr, local);
 }
 
 void ScrollView::SetContentPosition(Vector2 position) {

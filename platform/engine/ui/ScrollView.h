@@ -21,7 +21,7 @@ namespace engine {
 
 class RectTransform;
 
-class ScrollView : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollView : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
  public:
   RectTransform* content = nullptr;
   // Null: this object's own rectangle.

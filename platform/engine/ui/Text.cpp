@@ -66,7 +66,7 @@ void Text::SetFontStyle(FontStyle style) {
   fontStyle_ = style;
   SetAllDirty();
 }
-void Text::SetAlignment(TextAnchor anchor) {
+void Text::SetAlignment(TextAlignment anchor) {
   alignment_ = anchor;
   SetVerticesDirty();
 }
@@ -74,7 +74,7 @@ void Text::SetLineSpacing(float spacing) {
   lineSpacing_ = spacing;
   SetVerticesDirty();
 }
-void Text::SetHorizontalOverflow(HorizontalWrapMode mode) {
+void Text::SetHorizontalOverflow(TextWrap mode) {
   wrap_ = mode;
   SetVerticesDirty();
 }
@@ -98,8 +98,8 @@ Material Text::materialForRendering() const {
 }
 
 float Text::Advance(const Font& font, char32_t c, float scale) const {
-  CharacterInfo info;
-  return font.GetCharacterInfo(c, info) ? info.advance * scale : 0;
+  GlyphInfo info;
+  return font.GetGlyph(c, info) ? info.advance * scale : 0;
 }
 
 std::vector<Text::Line> Text::Lines(const Font& font, float scale, float maxWidth) const {
@@ -115,7 +115,7 @@ std::vector<Text::Line> Text::Lines(const Font& font, float scale, float maxWidt
     }
     Line& line = lines.back();
     float a = Advance(font, c, scale);
-    if (wrap_ == HorizontalWrapMode::Wrap && maxWidth > 0 && line.width + a > maxWidth + 0.01f && c != U' ' &&
+    if (wrap_ == TextWrap::Wrap && maxWidth > 0 && line.width + a > maxWidth + 0.01f && c != U' ' &&
         !line.chars.empty()) {
       Line next;
       if (lastSpace != std::u32string::npos) {
@@ -162,7 +162,7 @@ float Text::preferredHeight() const {
   return lh * static_cast<float>(lines.size() - 1) + (f->ascent + f->descent) * scale;
 }
 
-void Text::OnPopulateMesh(VertexHelper& vh) {
+void Text::BuildGeometry(MeshBuilder& vh) {
   auto f = fontForRendering();
   if (!f || f->fontSize <= 0 || text_.empty()) return;
   Rect r = rectTransform().rect();
@@ -177,8 +177,8 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   for (const Line& line : lines) {
     float x = column == 0 ? r.xMin() : column == 1 ? r.center().x - line.width * 0.5f : r.xMax() - line.width;
     for (char32_t ch : line.chars) {
-      CharacterInfo g;
-      if (!f->GetCharacterInfo(ch, g)) {
+      GlyphInfo g;
+      if (!f->GetGlyph(ch, g)) {
         LogMissingOnce(ch);
         continue;
       }

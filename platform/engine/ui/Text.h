@@ -12,13 +12,13 @@
 
 namespace engine {
 
-enum class TextAnchor {
+enum class TextAlignment {
   UpperLeft, UpperCenter, UpperRight,
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight
 };
 
-enum class HorizontalWrapMode { Wrap, Overflow };
+enum class TextWrap { Wrap, Overflow };
 
 class Text : public Graphic {
  public:
@@ -33,12 +33,12 @@ class Text : public Graphic {
   void SetFontSize(int size);
   FontStyle fontStyle() const { return fontStyle_; }
   void SetFontStyle(FontStyle style);
-  TextAnchor alignment() const { return alignment_; }
-  void SetAlignment(TextAnchor anchor);
+  TextAlignment alignment() const { return alignment_; }
+  void SetAlignment(TextAlignment anchor);
   float lineSpacing() const { return lineSpacing_; }
   void SetLineSpacing(float spacing);
-  HorizontalWrapMode horizontalOverflow() const { return wrap_; }
-  void SetHorizontalOverflow(HorizontalWrapMode mode);
+  TextWrap horizontalOverflow() const { return wrap_; }
+  void SetHorizontalOverflow(TextWrap mode);
 
   // The font the glyphs come from (the bold face in bold style).
   std::shared_ptr<Font> fontForRendering() const;
@@ -51,7 +51,7 @@ class Text : public Graphic {
   float preferredHeight() const override;
 
  protected:
-  void OnPopulateMesh(VertexHelper& vh) override;
+  void BuildGeometry(MeshBuilder& vh) override;
 
  private:
   struct Line {
@@ -65,9 +65,9 @@ class Text : public Graphic {
   std::shared_ptr<Font> font_;
   int fontSize_ = 14;
   FontStyle fontStyle_ = FontStyle::Normal;
-  TextAnchor alignment_ = TextAnchor::UpperLeft;
+  TextAlignment alignment_ = TextAlignment::UpperLeft;
   float lineSpacing_ = 1;
-  HorizontalWrapMode wrap_ = HorizontalWrapMode::Wrap;
+  TextWrap wrap_ = TextWrap::Wrap;
 };
 
 // UTF-8 to code points; invalid bytes become U+FFFD.

@@ -21,7 +21,7 @@ using namespace engine;
 std::vector<std::string> g_log;
 
 // Logs the callbacks it gets, with the pointer's position and delta.
-class TapRecorder : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class TapRecorder : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
  public:
   void OnPointerDown(PointerEventData& d) override { Log("down", d); }
   void OnPointerUp(PointerEventData& d) override { Log("up", d); }
@@ -31,7 +31,7 @@ class TapRecorder : public Component, public IPointerDownHandler, public IPointe
   }
 };
 
-class DragRecorder : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class DragRecorder : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
  public:
   void OnBeginDrag(PointerEventData& d) override { Log("begin", d); }
   void OnDrag(PointerEventData& d) override { Log("drag", d); }
@@ -57,7 +57,7 @@ struct Pointers : ::testing::Test {
   void SetUp() override {
     g_log.clear();
     canvasObject.AddComponent<Canvas>();
-    canvasObject.AddComponent<GraphicRaycaster>();
+    canvasObject.AddComponent<PointerRaycaster>();
     EventSystem::Current().AddSource(input);
     // Panel: the left half, takes drags. Button inside it: 40 × 40 at (50, 100).
     panel = &canvasObject.CreateChild("Panel");
@@ -154,7 +154,7 @@ TEST_F(Pointers, RaycastTakesTheTopmostGraphicThatAcceptsInput) {
   EXPECT_EQ(es.Raycast({95, 100}).gameObject, panel);
 
   // A disabled raycaster takes the canvas out of input.
-  canvasObject.GetComponent<GraphicRaycaster>()->SetEnabled(false);
+  canvasObject.GetComponent<PointerRaycaster>()->SetEnabled(false);
   EXPECT_FALSE(es.Raycast({20, 20}).isValid());
 }
 

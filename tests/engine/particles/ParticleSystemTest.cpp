@@ -9,17 +9,17 @@ namespace {
 
 using namespace engine;
 
-class StopListener : public Component, public IParticleSystemStoppedHandler {
+class StopListener : public Component, public ParticlesStoppedHandler {
  public:
   int64_t stoppedAt = -1;
-  void OnParticleSystemStopped() override { stoppedAt = FrameLoop::Current().time().frameCount; }
+  void OnParticlesStopped() override { stoppedAt = FrameLoop::Current().time().frameCount; }
 };
 
 TEST(Particles, StoppedCallbackFiresOnceTheDurationHasPassed) {
   HeadlessPlayer player;
   SceneObject& o = player.scene().Create("Burst");
   auto& system = o.AddComponent<ParticleSystem>();
-  system.stopAction = ParticleSystemStopAction::Callback;
+  system.stopAction = StopAction::Callback;
   auto& listener = o.AddComponent<StopListener>();
   EXPECT_TRUE(system.isPlaying()) << "plays when enabled";
   EXPECT_EQ(system.particleCount(), system.burstCount);
@@ -37,14 +37,14 @@ TEST(Particles, StoppedCallbackFiresOnceTheDurationHasPassed) {
 TEST(Particles, StopActionsDestroyOrDeactivateAndLoopsNeverStop) {
   HeadlessPlayer player;
   SceneObject& doomed = player.scene().Create("Doomed");
-  doomed.AddComponent<ParticleSystem>().stopAction = ParticleSystemStopAction::Destroy;
+  doomed.AddComponent<ParticleSystem>().stopAction = StopAction::Destroy;
   ObjectRef<SceneObject> doomedRef(&doomed);  // the object itself goes at the end of its frame
   SceneObject& hidden = player.scene().Create("Hidden");
-  hidden.AddComponent<ParticleSystem>().stopAction = ParticleSystemStopAction::Disable;
+  hidden.AddComponent<ParticleSystem>().stopAction = StopAction::Disable;
   SceneObject& forever = player.scene().Create("ParticleLong");
   auto& looping = forever.AddComponent<ParticleSystem>();
   looping.loop = true;
-  looping.stopAction = ParticleSystemStopAction::Destroy;
+  looping.stopAction = StopAction::Destroy;
   player.StepFrames(61);
   EXPECT_TRUE(doomedRef.IsDestroyed());
   EXPECT_FALSE(hidden.activeSelf());

@@ -128,7 +128,7 @@ TEST_F(Tweening, KillStopsWithoutCallbackAndCompleteJumpsToTheEnd) {
 
 TEST_F(Tweening, KeptTweensCanPauseAndRestart) {
   auto t = ToValue(1, 0.5);
-  t->SetEase(Ease::Linear).SetAutoKill(false);
+  t->SetEase(Ease::Linear).SetKillOnFinish(false);
   Frames(15);
   t->Pause();
   Frames(15);

@@ -47,16 +47,16 @@ TEST_F(Transforms, PointsGoBetweenLocalWorldAndScreenThroughRotationAndScale) {
   ExpectNear(rt.TransformPoint({5, 0, 0}), {110, 60, 0});
   ExpectNear(rt.InverseTransformPoint({110, 60, 0}), {5, 0, 0});
   Vector2 local;
-  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {100, 50}, nullptr, local));
+  ASSERT_TRUE(ScreenMapping::ScreenToLocal(rt, {100, 50}, nullptr, local));
   EXPECT_NEAR(local.x, 0, 1e-3);
   EXPECT_NEAR(local.y, 10, 1e-3);
-  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, {110, 85}));  // local x 17.5
-  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {110, 95}));
+  EXPECT_TRUE(ScreenMapping::ContainsScreenPoint(rt, {110, 85}));  // local x 17.5
+  EXPECT_FALSE(ScreenMapping::ContainsScreenPoint(rt, {110, 95}));
   rt.SetPosition({20, 30, 0});
   ExpectNear(rt.position(), {20, 30, 0});
   EXPECT_NEAR(rt.anchoredPosition().x, -80, 1e-3);
   rt.localScale = {0, 1, 1};
-  EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {20, 30}, nullptr, local));
+  EXPECT_FALSE(ScreenMapping::ScreenToLocal(rt, {20, 30}, nullptr, local));
 }
 
 TEST_F(Transforms, ScaleFactorAndStretchedAnchorsSizeChildren) {
@@ -81,7 +81,7 @@ TEST_F(Transforms, HorizontalGroupSizesItselfToItsChildren) {
   group.spacing = 5;
   SceneObject& icon = row.CreateChild("Icon");
   icon.AddComponent<RectTransform>().sizeDelta = {30, 20};
-  group.childControlWidth = true;
+  group.controlChildWidth = true;
   SceneObject& label = row.CreateChild("Label");
   Text& text = label.AddComponent<Text>();
   text.SetText("Saved");
@@ -89,7 +89,7 @@ TEST_F(Transforms, HorizontalGroupSizesItselfToItsChildren) {
   SceneObject& hidden = row.CreateChild("Hidden");
   hidden.AddComponent<RectTransform>().sizeDelta = {500, 500};
   hidden.SetActive(false);
-  LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransformOf(row));
+  LayoutPass::RebuildNow(RectTransformOf(row));
   float textWidth = text.preferredWidth();
   EXPECT_GT(textWidth, 40);
   EXPECT_NEAR(RectTransformOf(row).size().x, 10 + 30 + 5 + textWidth + 10, 1e-3);

@@ -33,7 +33,7 @@ struct Scrolling : ::testing::Test {
   void SetUp() override {
     SceneObject& canvas = player.scene().Create("Canvas");
     canvas.AddComponent<Canvas>();
-    canvas.AddComponent<GraphicRaycaster>();
+    canvas.AddComponent<PointerRaycaster>();
     EventSystem::Current().AddSource(input);
     SceneObject& v = canvas.CreateChild("View");
     v.AddComponent<Image>();

@@ -117,7 +117,7 @@ TEST(WindowInputMapping, WheelPinchesAboutTheCursorOverThreeFrames) {
 }
 
 // A red square in the middle of the screen, and whether it was clicked.
-class ClickCounter : public Component, public IPointerClickHandler {
+class ClickCounter : public Component, public PointerClickHandler {
  public:
   int clicks = 0;
   void OnPointerClick(PointerEventData&) override { ++clicks; }
@@ -126,7 +126,7 @@ class ClickCounter : public Component, public IPointerClickHandler {
 ClickCounter& BuildScene(HeadlessPlayer& player) {
   SceneObject& canvas = player.scene().Create("Canvas");
   canvas.AddComponent<Canvas>();
-  canvas.AddComponent<GraphicRaycaster>();
+  canvas.AddComponent<PointerRaycaster>();
   SceneObject& square = canvas.CreateChild("Square");
   square.AddComponent<Image>().color = Color::red();
   RectTransformOf(square).sizeDelta = {100, 100};
