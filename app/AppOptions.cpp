@@ -7,10 +7,13 @@ namespace app {
 
 const char* UsageText() {
   return "usage: brindlemere [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR]\n"
+         "                   [--screenshot FILE] [--ca-file FILE]\n"
          "  --headless        run without a window\n"
          "  --frames N        run N frames, then quit\n"
          "  --data-dir DIR    the save, cache and preferences root\n"
-         "  --content-dir DIR the installed content (resources, assets)\n";
+         "  --content-dir DIR the installed content (resources, assets)\n"
+         "  --screenshot FILE write the last frame to FILE as PNG\n"
+         "  --ca-file FILE    also trust the certificate authority in FILE for HTTPS\n";
 }
 
 std::filesystem::path DefaultDataDir() {
@@ -54,6 +57,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     } else if (a == "--content-dir") {
       if (!value(v)) return std::nullopt;
       options.contentDir = v;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      options.screenshot = v;
+    } else if (a == "--ca-file") {
+      if (!value(v)) return std::nullopt;
+      options.caFile = v;
     } else {
       error = "unknown option " + a;
       return std::nullopt;

@@ -13,6 +13,11 @@ struct AppOptions {
   int frames = -1;  // < 0: run until closed
   std::filesystem::path dataDir;
   std::filesystem::path contentDir;
+  // The last frame is written here as PNG when set.
+  std::filesystem::path screenshot;
+  // An extra certificate authority for HTTPS (a local content server's);
+  // read by the web request facility.
+  std::filesystem::path caFile;
   bool showHelp = false;
 };
 
