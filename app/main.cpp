@@ -11,6 +11,7 @@
 #include "core/EngineBootWebClient.h"
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/web/WebRequest.h"
 #include "platform/engine/window/FrontEnd.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,15 @@ int main(int argc, char** argv) {
   if (options->showHelp) {
     std::fputs(app::UsageText(), stdout);
     return 0;
+  }
+
+  if (!options->caFile.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(options->caFile, ec)) {
+      std::fprintf(stderr, "brindlemere: --ca-file %s is not a readable file\n", options->caFile.c_str());
+      return 2;
+    }
+    engine::WebRequest::SetExtraCaFile(options->caFile);
   }
 
   engine::PlayerOptions playerOptions;
