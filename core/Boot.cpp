@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/BenchmarkService.h"
+#include "core/BootFactories.h"
 #include "core/Booter.h"
 #include "core/BusService.h"
 #include "core/ConditionService.h"
@@ -138,49 +139,49 @@ engine::Task<> Boot::Run(IBootConfig* config) {
   Add(std::make_unique<BusService>());
   auto& localFiles = Add(std::make_unique<LocalFileService>());
   auto& schedule = Add(std::make_unique<ScheduleService>());
-  auto& web = Add(std::make_unique<WebRequestService>(), WebRequestServiceConfig{&schedule, 5, 10});
-  Add(std::make_unique<RemoteApiService>(s.deployConfig.server));
-  Add(std::make_unique<DeepLinkService>());
+  auto& web = Add(BootFactories::Make<WebRequestService>(), WebRequestServiceConfig{&schedule, 5, 10});
+  Add(BootFactories::Make<RemoteApiService>(s.deployConfig.server));
+  Add(BootFactories::Make<DeepLinkService>());
 
   co_await engine::Delay(100);
 
   // Phase 2.
-  Add(std::make_unique<SDKService>(), s.deployConfig);
+  Add(BootFactories::Make<SDKService>(), s.deployConfig);
   Send(LaunchPageDisplay());
-  Add(std::make_unique<ResourceService>());
-  auto& images = Add(std::make_unique<ImageService>(), ImageService::InitParam{&web, &schedule, &localFiles});
-  Add(std::make_unique<ThumbnailImageCacheService>(),
+  Add(BootFactories::Make<ResourceService>());
+  auto& images = Add(BootFactories::Make<ImageService>(), ImageService::InitParam{&web, &schedule, &localFiles});
+  Add(BootFactories::Make<ThumbnailImageCacheService>(),
       ThumbnailImageCacheService::InitParam{&images, config->dynamicAtlas()});
   auto& data = Add(std::make_unique<DataService>());
-  Add(std::make_unique<ResolutionService>(), ResolutionPolicy{});
-  Add(std::make_unique<PopupService>());
+  Add(BootFactories::Make<ResolutionService>(), ResolutionPolicy{});
+  Add(BootFactories::Make<PopupService>());
   Add(std::make_unique<ConditionService>());
-  auto& logService = Add(std::make_unique<LogService>());
-  Add(std::make_unique<AdService>());
-  Add(std::make_unique<TexturePrestoreService>());
-  auto highlightOwned = std::make_unique<HighlightTextureService>();
+  auto& logService = Add(BootFactories::Make<LogService>());
+  Add(BootFactories::Make<AdService>());
+  Add(BootFactories::Make<TexturePrestoreService>());
+  auto highlightOwned = BootFactories::Make<HighlightTextureService>();
   auto& highlight = *highlightOwned;
   Framework::serviceProvider()->RegisterService(std::move(highlightOwned));
-  auto newChannelOwned = std::make_unique<NewChannelService>();
+  auto newChannelOwned = BootFactories::Make<NewChannelService>();
   auto& newChannel = *newChannelOwned;
   Framework::serviceProvider()->RegisterService(std::move(newChannelOwned));
-  auto& activity = Add(std::make_unique<ActivityService>());
-  Add(std::make_unique<RewardService>());
+  auto& activity = Add(BootFactories::Make<ActivityService>());
+  Add(BootFactories::Make<RewardService>());
 
-  auto& achievements = data.SetModel(std::make_unique<AchievementModel>(config->achievementConfig()));
-  auto& inventory = data.SetModel(std::make_unique<InventoryModel>());
+  auto& achievements = data.SetModel(BootFactories::Make<AchievementModel>(config->achievementConfig()));
+  auto& inventory = data.SetModel(BootFactories::Make<InventoryModel>());
   inventory.CreateLoadJob()().Forget();
-  auto& launchData = data.SetModel(std::make_unique<LaunchDataModel>());
-  auto gamePlayModel = std::make_unique<GamePlayModel>();
+  auto& launchData = data.SetModel(BootFactories::Make<LaunchDataModel>());
+  auto gamePlayModel = BootFactories::Make<GamePlayModel>();
   gamePlayModel->Init();
   auto& gamePlay = data.SetModel(std::move(gamePlayModel));
-  auto& library = data.SetModel(std::make_unique<LibraryViewModel>());
-  auto& collections = data.SetModel(std::make_unique<CollectionViewModel>());
-  data.SetModel(std::make_unique<DailyViewModel>());
-  auto galleryModel = std::make_unique<GalleryViewModel>();
+  auto& library = data.SetModel(BootFactories::Make<LibraryViewModel>());
+  auto& collections = data.SetModel(BootFactories::Make<CollectionViewModel>());
+  data.SetModel(BootFactories::Make<DailyViewModel>());
+  auto galleryModel = BootFactories::Make<GalleryViewModel>();
   galleryModel->Init();
   data.SetModel(std::move(galleryModel));
-  data.SetModel(std::make_unique<RootViewModel>());
+  data.SetModel(BootFactories::Make<RootViewModel>());
   s.appStart.coreEnd = Elapsed();
 
   // First loading wait.
