@@ -43,6 +43,8 @@ class Boot {
   static const DeployConfig& deployConfig() { return state().deployConfig; }
   static bool isFirstBoot() { return state().isFirstBoot; }
   static AppStart& appStart() { return state().appStart; }
+  // Milliseconds since the start-up's stopwatch started (the timing marks).
+  static int32_t Elapsed();
 
   static int32_t CheckContinuousLoginDay();
   static void NotifyDailyStartup();
@@ -71,7 +73,6 @@ class Boot {
   static std::unique_ptr<State>& statePtr();
   static engine::Task<> Run(IBootConfig* config);
   static void StartFailed(const std::string& stage, std::exception_ptr error);
-  static int32_t Elapsed();
 };
 
 }  // namespace core

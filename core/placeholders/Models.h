@@ -31,7 +31,7 @@ class LaunchDataModel : public BaseModel {
   LaunchDataModel() : BaseModel("LaunchDataModel") {}
   StorageJob CreateLoadJob() override { return loadJobOverride ? loadJobOverride : BaseModel::CreateLoadJob(); }
   // The highlight records of the first launch-data record.
-  int FirstHighlightCount() const { return 0; }
+  virtual int FirstHighlightCount() const { return 0; }
   static inline StorageJob loadJobOverride;
 };
 

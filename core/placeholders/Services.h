@@ -87,6 +87,20 @@ class LogService : public BaseService {
   void Init(std::any) override { Run().Forget(); }
   bool isNewUser = false;
 
+  // The relative day counter the picture-list requests send: one more for
+  // every whole day since the last call.
+  static int32_t UpdateLastDay() {
+    auto& prefs = engine::Prefs::Get();
+    int32_t day = prefs.GetInt("RelativeDay", 1);
+    auto last = Utils::GetDateFromPlayerPref("LOG_SERVICE_DAY_LAST");
+    if (engine::DateTime::Now().TotalSecondsSince(last) >= 86400.0) {
+      ++day;
+      prefs.SetInt("RelativeDay", day);
+    }
+    Utils::SaveCurrentDateToPlayerPref("LOG_SERVICE_DAY_LAST");
+    return day;
+  }
+
  private:
   engine::Task<> Run() {
     isNewUser = !engine::Prefs::Get().HasKey("NEW_USER");
