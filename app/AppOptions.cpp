@@ -7,13 +7,14 @@ namespace app {
 
 const char* UsageText() {
   return "usage: brindlemere [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR]\n"
-         "                   [--screenshot FILE] [--ca-file FILE]\n"
+         "                   [--screenshot FILE] [--ca-file FILE] [--server URL]\n"
          "  --headless        run without a window\n"
          "  --frames N        run N frames, then quit\n"
          "  --data-dir DIR    the save, cache and preferences root\n"
          "  --content-dir DIR the installed content (resources, assets)\n"
          "  --screenshot FILE write the last frame to FILE as PNG\n"
-         "  --ca-file FILE    also trust the certificate authority in FILE for HTTPS\n";
+         "  --ca-file FILE    also trust the certificate authority in FILE for HTTPS\n"
+         "  --server URL      the content server (https://...), instead of the configured one\n";
 }
 
 std::filesystem::path DefaultDataDir() {
@@ -63,6 +64,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     } else if (a == "--ca-file") {
       if (!value(v)) return std::nullopt;
       options.caFile = v;
+    } else if (a == "--server") {
+      if (!value(v)) return std::nullopt;
+      if (v.rfind("https://", 0) != 0 || v.size() <= 8) {
+        error = "--server needs an https:// address, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      while (v.size() > 8 && v.back() == '/') v.pop_back();
+      options.server = v;
     } else {
       error = "unknown option " + a;
       return std::nullopt;

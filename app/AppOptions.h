@@ -18,6 +18,7 @@ struct AppOptions {
   // An extra certificate authority for HTTPS (a local content server's);
   // read by the web request facility.
   std::filesystem::path caFile;
+  std::string server;  // the content server, instead of the configured one
   bool showHelp = false;
 };
 

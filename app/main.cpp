@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "core/Boot.h"
 #include "core/Booter.h"
 #include "core/EngineBootWebClient.h"
+#include "net/launch/LaunchDataModel.h"
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/web/WebRequest.h"
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
     }
     engine::WebRequest::SetExtraCaFile(options->caFile);
   }
+
+  core::Boot::SetServerOverride(options->server);
+  // The real services of the subsystems above the core, in place of the start-up's stand-ins.
+  net::InstallServices();
 
   engine::PlayerOptions playerOptions;
   playerOptions.dataDir = options->dataDir;

@@ -81,10 +81,20 @@ void Boot::ApplyTheme() {
   }
 }
 
+namespace {
+std::string& ServerOverride() {
+  static std::string server;
+  return server;
+}
+}  // namespace
+
+void Boot::SetServerOverride(std::string server) { ServerOverride() = std::move(server); }
+
 void Boot::LoadDeployConfig() {
   auto asset = DeployConfigAsset::Load();
   if (!asset) throw std::runtime_error("");
   state().deployConfig = asset->configSet.release;
+  if (!ServerOverride().empty()) state().deployConfig.server = ServerOverride();
 }
 
 void Boot::OnCheckLanguage() {

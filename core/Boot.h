@@ -54,6 +54,9 @@ class Boot {
   static void OnCheckLanguage();
   static void InitNative();
   static void LoadDeployConfig();
+  // The content server to use instead of the deploy configuration's (the
+  // app's --server option); empty keeps the configured one.
+  static void SetServerOverride(std::string server);
   static engine::Task<> AdjustGetAttributionTask();
 
   // A fresh process (tests): new state, the engine's logger handler restored.

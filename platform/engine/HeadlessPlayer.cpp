@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/graphics/Graphics.h"
+#include "platform/engine/web/WebRequest.h"
 
 namespace engine {
 
@@ -46,6 +47,9 @@ HeadlessPlayer::HeadlessPlayer(PlayerOptions options) : options_(std::move(optio
 
 HeadlessPlayer::~HeadlessPlayer() {
   prefs_->Save();
+  // A transfer still running at exit must not outlive the TLS library, which
+  // cleans up at exit before function-local statics such as the backend.
+  WebRequest::ShutdownBackend();
   loop_.reset();
   Prefs::Install(nullptr);
 }

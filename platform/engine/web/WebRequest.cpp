@@ -127,6 +127,8 @@ void WebTransfer::Finish(WebTransferOutcome outcome) {
 
 void WebRequest::SetBackend(std::unique_ptr<WebBackend> backend) { BackendSlot() = std::move(backend); }
 
+void WebRequest::ShutdownBackend() { BackendSlot().reset(); }
+
 WebBackend& WebRequest::Backend() {
   auto& slot = BackendSlot();
   if (!slot) slot = std::make_unique<CurlWebBackend>();

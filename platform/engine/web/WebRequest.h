@@ -127,6 +127,10 @@ class WebRequest {
   // The backend every request sent from now on uses; nullptr installs the
   // libcurl backend again. Unit tests install a FakeWebBackend.
   static void SetBackend(std::unique_ptr<WebBackend> backend);
+  // Stops the backend (its thread ends; running transfers are dropped). The
+  // player calls it on the way out, while the TLS library is still there; a
+  // later request starts a new backend.
+  static void ShutdownBackend();
   static WebBackend& Backend();
 
   // One optional extra certificate authority file (PEM), trusted on top of the
