@@ -4,9 +4,6 @@
 // enumerations as plain numbers. The offline content writes the list once per
 // run and reads it back when there is no connection.
 //
-// The pack's fields are those of the picture records' pack, name for name
-// and type for type, so that the records' own pack can take this struct's
-// place through an alias, with the key table below unchanged.
 
 #include <cstdint>
 #include <memory>
@@ -15,24 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "data/records/LevelInfoExtendablePack.h"
 #include "net/json/JsonKinds.h"
 #include "net/json/JsonRecordFormat.h"
 #include "platform/engine/Clock.h"
 
 namespace net {
 
-struct LevelInfoExtendablePack {
-  JsonText id;
-  JsonText sizeType;
-  JsonText imageType;
-  int32_t superscriptType = 0;
-  int32_t unlockType = 0;
-  JsonText thumbnailImageAddress;
-  JsonText zipAddress;
-  engine::DateTime onlineDate;  // 0001-01-01T00:00:00, unspecified, until set
-  float thumbnailClipPos = 0;
-  JsonText categories;
-};
+// The picture records' own pack; this file adds its JSON key table.
+using LevelInfoExtendablePack = data::LevelInfoExtendablePack;
 
 // An offline list in file order, shaped as the picture records hand packs over;
 // a null element in the file reads as a null pointer.
