@@ -51,6 +51,7 @@ class UiTest : public ::testing::Test {
     core::Boot::ResetForTest();
     core::Framework::Reset();
     player = std::make_unique<engine::HeadlessPlayer>(options);
+    BeforeBoot();
     ui::InstallUi();
     core::InstallBooter(player->scene());
     ASSERT_TRUE(player->StepUntil([] { return core::Boot::complete().IsDone(); }, 600));
@@ -62,6 +63,8 @@ class UiTest : public ::testing::Test {
     core::Framework::Reset();
     core::BootFactories::Clear();
   }
+  // The device as the start-up finds it (safe area, screen).
+  virtual void BeforeBoot() {}
   core::BusService& bus() { return *core::Framework::GetService<core::BusService>(); }
 
   engine::PlayerOptions options;
