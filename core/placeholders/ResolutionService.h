@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in for the UI toolkit's resolution service until it lands: the
-// canvas size and scale for the screen against a design size.
+// The start-up's view of the resolution service: the canvas size and scale
+// for the screen against a design size. The interface toolkit derives the
+// real service from this one.
 
 #include <algorithm>
 #include <any>
@@ -25,14 +26,14 @@ class ResolutionService : public BaseService {
     initState.Confirm();
   }
   // The canvas size in canvas units.
-  std::array<float, 2> GetCurrentResolution() const {
+  virtual std::array<float, 2> GetCurrentResolution() const {
     initState.AssertOnInitializd();
     auto& d = engine::Device::Get();
     float aspect = static_cast<float>(d.screenWidth) / static_cast<float>(d.screenHeight);
     if (aspect > policy.designWidth / policy.designHeight) return {aspect * policy.designHeight, policy.designHeight};
     return {policy.designWidth, policy.designWidth / aspect};
   }
-  float GetCanvasScaleFactor() const {
+  virtual float GetCanvasScaleFactor() const {
     initState.AssertOnInitializd();
     auto& d = engine::Device::Get();
     return std::min(static_cast<float>(d.screenWidth) / policy.designWidth,

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the interface pieces the start-up drives until the UI
-// toolkit and the shell land: the theme manager, the opening view, the
+// Stand-ins for the interface pieces the start-up drives until the shell
+// lands, and the start-up's view of the theme manager: the opening view, the
 // resume-splash and featured-collection presenters and the new-user play
 // timer.
 
@@ -20,22 +20,25 @@
 
 namespace core {
 
+// The start-up's view of the theme manager: it loads the theme list and
+// applies a theme by name. The interface toolkit puts its own manager in
+// place (Replace) before the start-up runs; this one only knows the names.
 class ThemeManager {
  public:
-  static ThemeManager& instance() {
-    static ThemeManager manager;
-    return manager;
-  }
-  void LoadThemes() {
+  virtual ~ThemeManager() = default;
+  static ThemeManager& instance() { return *Slot(); }
+  static void Replace(std::unique_ptr<ThemeManager> manager) { Slot() = std::move(manager); }
+
+  virtual void LoadThemes() {
     engine::Log("Load Theme !!");
     themes.clear();
     auto json = engine::Resources::Get().LoadJson("ThemeConfigList");
-    if (json && json->contains("themes") && (*json)["themes"].is_array())
-      for (auto& t : (*json)["themes"])
-        if (t.contains("name") && t["name"].is_string()) themes.push_back(t["name"].get<std::string>());
+    if (json && json->contains("configs") && (*json)["configs"].is_array())
+      for (auto& t : (*json)["configs"])
+        if (t.contains("key") && t["key"].is_string()) themes.push_back(t["key"].get<std::string>());
   }
   // Throws when the theme is not in the list.
-  void ApplyTheme(const std::string& themeName) {
+  virtual void ApplyTheme(const std::string& themeName) {
     for (auto& t : themes)
       if (t == themeName) {
         current = themeName;
@@ -45,6 +48,12 @@ class ThemeManager {
   }
   std::vector<std::string> themes;
   std::string current;
+
+ private:
+  static std::unique_ptr<ThemeManager>& Slot() {
+    static std::unique_ptr<ThemeManager> manager = std::make_unique<ThemeManager>();
+    return manager;
+  }
 };
 
 // The opening view with its fake loading animation.

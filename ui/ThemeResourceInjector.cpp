@@ -1,0 +1,34 @@
+#include "ui/ThemeResourceInjector.h"
+
+#include <stdexcept>
+
+namespace ui {
+
+void ThemeActiveSwitch::Apply(ThemeConfig& theme) {
+  for (auto& b : bindings)
+    if (b.targetObject) b.targetObject->SetActive(theme.key == b.targetThemeName);
+}
+
+void ResourceBinding::Invoke(ThemeConfig&) { throw std::logic_error("not implemented"); }
+
+void ThemeResourceInjector::Apply(ThemeConfig& theme) {
+  for (auto& b : bindings)
+    if (b) b->Invoke(theme);
+}
+
+void SpriteBinding::Invoke(ThemeConfig& theme) {
+  auto resource = std::dynamic_pointer_cast<ThemeResourceSprite>(theme.GetResource(stubName));
+  if (!resource || resource->type != type || !resource->value) return;
+  lastLoad = Load(resource->value);
+  lastLoad.Forget();
+}
+
+engine::Task<> SpriteBinding::Load(std::shared_ptr<SpriteReference> reference) {
+  // A reference loads once; later bindings and themes wait for the same load.
+  if (!reference->operation.valid) reference->operation = engine::Assets::Get().LoadAsync<engine::Sprite>(reference->address);
+  auto sprite = co_await reference->operation.task;
+  if (!sprite) throw std::runtime_error("The sprite " + reference->address + " cannot be loaded");
+  Call(sprite);
+}
+
+}  // namespace ui
