@@ -14,6 +14,7 @@
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/web/WebRequest.h"
+#include "ui/InstallUi.h"
 #include "platform/engine/window/FrontEnd.h"
 
 int main(int argc, char** argv) {
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   core::Boot::SetServerOverride(options->server);
   // The real services of the subsystems above the core, in place of the start-up's stand-ins.
   net::InstallServices();
+  ui::InstallUi();
 
   engine::PlayerOptions playerOptions;
   playerOptions.dataDir = options->dataDir;
