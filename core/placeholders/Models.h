@@ -38,7 +38,7 @@ class LaunchDataModel : public BaseModel {
 class GamePlayModel : public BaseModel {
  public:
   GamePlayModel() : BaseModel("GamePlayModel") {}
-  void Init() { initialised = true; }
+  virtual void Init() { initialised = true; }
   StorageJob CreateLoadJob() override { return loadJobOverride ? loadJobOverride : BaseModel::CreateLoadJob(); }
   bool initialised = false;
   static inline StorageJob loadJobOverride;
@@ -52,6 +52,7 @@ class LibraryViewModel : public BaseModel {
 class CollectionViewModel : public BaseModel {
  public:
   CollectionViewModel() : BaseModel("CollectionViewModel") {}
+  virtual void Clear() {}
 };
 
 class DailyViewModel : public BaseModel {

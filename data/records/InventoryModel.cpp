@@ -14,7 +14,7 @@ bool ItemHandler::Use(int itemCount) {
 }
 
 InventoryModel::InventoryModel(core::BusService& bus, const core::GlobalConfig* config)
-    : core::BaseModel("InventoryModel"), bus_(bus), config_(config) {
+    : core::InventoryModel(), bus_(bus), config_(config) {
   bus_.AddListener(*this);
   for (ItemType type : {ItemType::Hints, ItemType::Buckets}) {
     items[type] = InventoryItem{std::make_unique<ItemHandler>(*this, type), 0};

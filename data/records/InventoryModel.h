@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/BaseModel.h"
+#include "core/placeholders/Models.h"
 #include "core/BusService.h"
 #include "core/GlobalConfig.h"
 #include "core/IMessageListener.h"
@@ -40,7 +41,7 @@ struct InventoryItem {
   int32_t count = 0;
 };
 
-class InventoryModel : public core::BaseModel, public core::IMessageListener {
+class InventoryModel : public core::InventoryModel, public core::IMessageListener {
  public:
   // Registers with the bus. `config` gives the counts of a fresh install
   // (initialHints, initialBuckets), read when the load job runs.

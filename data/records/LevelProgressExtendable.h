@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ImageRenderSpecific.h"
 #include "data/records/LevelInfoExtendable.h"
 #include "platform/engine/Task.h"
 
@@ -53,6 +54,7 @@ class LevelProgressExtendable {
   engine::Task<> saveTask;
 
   // Set together by the picture model; never stored.
+  core::ImageRenderSpecific imageRenderSpecific;
   std::string id;
   std::string detailJson;
   std::string stencilImage;

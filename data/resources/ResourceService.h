@@ -18,13 +18,14 @@
 #include "data/plugin/JavaUtil.h"
 #include "data/resources/ResourceLoadDescriptor.h"
 #include "core/BaseService.h"
+#include "core/placeholders/Services.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/graphics/RenderTexture.h"
 #include "platform/engine/graphics/Texture2D.h"
 
 namespace data {
 
-class ResourceService : public core::BaseService {
+class ResourceService : public core::ResourceService {
  public:
   // The bytes at an address, or nothing when it cannot be read.
   using ByteSource = std::function<engine::Task<std::optional<std::vector<uint8_t>>>(const std::string& address)>;

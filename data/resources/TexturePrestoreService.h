@@ -10,11 +10,12 @@
 #include <string>
 
 #include "core/BaseService.h"
+#include "core/placeholders/Services.h"
 #include "platform/engine/graphics/Texture2D.h"
 
 namespace data {
 
-class TexturePrestoreService : public core::BaseService {
+class TexturePrestoreService : public core::TexturePrestoreService {
  public:
   // Fills the table for the thumbnail host ("host[:port]"). Without a host the
   // table stays empty and every image is downloaded as usual.

@@ -1,0 +1,293 @@
+#include "data/images/ImageService.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/Exceptions.h"
+#include "core/Framework.h"
+#include "core/LocalFileService.h"
+#include "core/ScheduleService.h"
+#include "data/Settle.h"
+#include "data/formats/NrbfCollections.h"
+#include "data/offline/OfflineController.h"
+#include "data/resources/TexturePrestoreService.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+
+namespace data {
+
+// ---------------------------------------------------------------- entries
+
+TextureRegistry::TextureRegistry(ImageService& owner, std::shared_ptr<Url> address, bool dispose)
+    : url(std::move(address)), service(&owner), autoDispose(dispose) {}
+
+std::shared_ptr<engine::Texture2D> TextureInfo::texture() const { return entry_->texture; }
+const std::shared_ptr<Url>& TextureInfo::url() const { return entry_->url; }
+engine::Task<> TextureInfo::loadTask() const { return entry_->loadCompletion.GetTask(); }
+void TextureInfo::Ref() {
+  if (entry_->isCurrent) entry_->service->RefRegistry(*entry_);
+}
+void TextureInfo::Unref() {
+  if (entry_->isCurrent) entry_->service->UnrefRegistry(*entry_);
+}
+TextureHandler TextureInfo::GetTextureHandler() {
+  Ref();
+  return TextureHandler(this);
+}
+
+// ---------------------------------------------------------------- service
+
+ImageService::ImageService() = default;
+ImageService::~ImageService() = default;
+
+void ImageService::Init(std::any param) {
+  initParam = core::Utils::ParseAs<InitParam>(param);
+  if (!initParam.localFileService) throw core::UninitializedException();
+  if (initParam.scheduleService) initParam.scheduleService->Schedule([this] { ServiceLoop(); });
+  InitWithCacheRoot(initParam.localFileService->cacheRoot());
+  initState.Confirm();
+}
+
+void ImageService::InitWithCacheRoot(const std::string& cacheRoot) {
+  // The built-in thumbnails are texture assets: JPEG or PNG files named in the asset catalogue.
+  engine::Assets::Get().RegisterKind<engine::Texture2D>(
+      "texture", [](const std::filesystem::path& file) -> std::shared_ptr<engine::Texture2D> {
+        auto bytes = core::LocalFileService::ReadAllBytes(file.string());
+        if (!bytes) return nullptr;
+        auto texture = engine::Texture2D::Create(1, 1);
+        if (!texture->LoadImage(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), true))
+          return nullptr;
+        return texture;
+      });
+  cacheRoot_ = cacheRoot;
+  core::LocalFileService::CreateDirectory(cacheRoot_ + "/images");
+  LoadLocalizedRegistry();
+  // The offline lists keep only pictures whose thumbnails are on the device.
+  OfflineController::hasCachedImage = [this](int32_t hash) { return HasCache(hash); };
+}
+
+std::string ImageService::imageFilePath(int32_t hashCode) const {
+  return cacheRoot_ + "/images/" + std::to_string(hashCode) + ".png";
+}
+std::string ImageService::registryFilePath() const { return cacheRoot_ + "/images/registry.data"; }
+
+bool ImageService::HasCache(int32_t urlHashCode) const {
+  std::lock_guard lock(hashesLock_);
+  return std::find(savedImageHashes_.begin(), savedImageHashes_.end(), urlHashCode) != savedImageHashes_.end();
+}
+
+TextureInfo& ImageService::LoadTexture(const std::shared_ptr<Url>& url, bool autoDisposeLoadRequest) {
+  auto it = registries_.find(url.get());
+  if (it == registries_.end()) {
+    entries_.push_back(std::make_unique<TextureRegistry>(*this, url, autoDisposeLoadRequest));
+    it = registries_.emplace(url.get(), entries_.back().get()).first;
+  }
+  it->second->autoDispose = autoDisposeLoadRequest;
+  return it->second->info;
+}
+
+TextureInfo& ImageService::ReloadTexture(const std::shared_ptr<Url>& url) {
+  bool storedOnDisk = false;
+  if (auto it = registries_.find(url.get()); it != registries_.end()) {
+    TextureRegistry& old = *it->second;
+    old.isCurrent = false;
+    if (old.state == TextureState::QueuedForLoad || old.state == TextureState::Loading) old.loadCompletion.TrySetResult();
+    old.request.reset();
+    old.state = TextureState::Unloaded;
+    old.texture.reset();
+    storedOnDisk = old.storedOnDisk;
+  }
+  entries_.push_back(std::make_unique<TextureRegistry>(*this, url, true));
+  entries_.back()->storedOnDisk = storedOnDisk;
+  registries_[url.get()] = entries_.back().get();
+  return entries_.back()->info;
+}
+
+void ImageService::RefRegistry(TextureRegistry& entry) {
+  if (entry.refCount == 0 && entry.state != TextureState::Loaded) {
+    entry.loadCompletion = engine::CompletionSource<>();
+    if (entry.state == TextureState::Unloaded) {
+      entry.state = TextureState::QueuedForLoad;
+      loadQueue_.push_back(&entry);
+    }
+  }
+  ++entry.refCount;
+}
+
+void ImageService::UnrefRegistry(TextureRegistry& entry) {
+  if (entry.refCount <= 0) throw core::MismatchedDereferenceException();
+  if (--entry.refCount == 0) {
+    disposeQueue_.push_back(&entry);
+    if (entry.state == TextureState::QueuedForLoad || entry.state == TextureState::Loading)
+      entry.loadCompletion.TrySetResult();
+  }
+}
+
+void ImageService::ServiceLoop() {
+  while (!disposeQueue_.empty()) {
+    TextureRegistry* entry = disposeQueue_.front();
+    disposeQueue_.pop_front();
+    if (entry->refCount > 0 || entry->state == TextureState::Unloaded) continue;
+    if (entry->request) entry->request->Abort();
+    entry->request.reset();
+    entry->state = TextureState::Unloaded;
+    entry->texture.reset();
+    break;
+  }
+  bool started = false;
+  while (!loadQueue_.empty()) {
+    TextureRegistry* entry = loadQueue_.front();
+    loadQueue_.pop_front();
+    if (entry->state != TextureState::QueuedForLoad) continue;
+    running_.push_back(SendLoadingRequest(entry));
+    started = true;
+    break;
+  }
+  bool handed = !saveQueue_.empty();
+  while (!saveQueue_.empty()) {
+    AddImageToRegistry(saveQueue_.front());
+    saveQueue_.pop_front();
+  }
+  if (started || handed) registrySaveTask_ = SaveLocalizedRegistry();
+  std::erase_if(running_, [](const engine::Task<>& t) { return t.IsDone(); });
+}
+
+void ImageService::Finish(TextureRegistry& entry, std::shared_ptr<engine::Texture2D> texture) {
+  entry.texture = std::move(texture);
+  if (entry.refCount > 0) {
+    entry.state = TextureState::Loaded;
+    entry.loadCompletion.TrySetResult();
+  }
+}
+
+namespace {
+
+std::string UpgradeToHttps(std::string address) {
+  // Only the scheme: "http" elsewhere in the address (a path, a query) is left alone.
+  if (address.find("https") == std::string::npos && address.starts_with("http://"))
+    address.replace(0, 7, "https://");
+  return address;
+}
+
+}  // namespace
+
+engine::Task<> ImageService::SendLoadingRequest(TextureRegistry* entry) {
+  entry->state = TextureState::Loading;
+  const Url& url = *entry->url;
+  if (dynamic_cast<const AssetAddressUrl*>(&url)) {
+    auto handle = engine::Assets::Get().LoadAsync<engine::Texture2D>(url.address());
+    auto texture = co_await handle.task;
+    handle.Release();
+    if (texture) {
+      engine::Log("Loaded texture at address:" + url.address());
+    } else {
+      engine::LogError("Failed to load texture at address:" + url.address());
+    }
+    // A failed asset load ends like a failed download: no texture, and the waiters are woken.
+    Finish(*entry, texture);
+    co_return;
+  }
+  const bool local = dynamic_cast<const LocalUrl*>(&url) != nullptr;
+  std::string address = url.address();
+  if (!local) {
+    // Only web addresses are downloaded; a server's "file://" address would copy a device file.
+    if (!url.address().starts_with("http://") && !url.address().starts_with("https://")) {
+      engine::LogError("Not a web address: " + url.address());
+      Finish(*entry, nullptr);
+      co_return;
+    }
+    entry->storedOnDisk = entry->storedOnDisk || HasCache(url.hashCode());
+    address = UpgradeToHttps(entry->storedOnDisk ? "file://" + imageFilePath(url.hashCode()) : url.address());
+    auto* prestore = core::Framework::GetService<TexturePrestoreService>();
+    if (auto texture = prestore ? prestore->GetPrestoreTexture(address) : nullptr) {
+      if (entry->isCurrent) Finish(*entry, texture);
+      co_return;
+    }
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::unique_ptr<engine::WebRequest> request;
+    try {
+      request = engine::WebRequest::GetTexture(address, true);
+    } catch (const engine::WebRequestError& e) {
+      engine::LogError(e.what());
+      if (entry->isCurrent) Finish(*entry, nullptr);
+      co_return;
+    }
+    request->timeout = 5;
+    entry->request = std::move(request);
+    engine::WebRequest* running = entry->request.get();
+    co_await running->SendWebRequest().AsTask();
+    if (!entry->isCurrent || entry->request.get() != running) co_return;
+    const bool ok = running->result() == engine::WebRequestResult::Success;
+    if (!ok && !local && entry->storedOnDisk && attempt == 0) {
+      // The disk copy is gone or unreadable: forget it and download once more.
+      ForgetStoredHash(url.hashCode());
+      entry->storedOnDisk = false;
+      registrySaveTask_ = SaveLocalizedRegistry();
+      address = UpgradeToHttps(url.address());
+      continue;
+    }
+    if (ok && !local && !entry->storedOnDisk && !entry->pendingBytes) {
+      entry->pendingBytes = std::string(running->data().begin(), running->data().end());
+      saveQueue_.push_back(entry);
+    }
+    Finish(*entry, ok ? running->texture() : nullptr);
+    co_return;
+  }
+}
+
+void ImageService::AddImageToRegistry(TextureRegistry* entry) {
+  if (!entry->pendingBytes) return;
+  auto bytes = std::make_shared<std::string>(*entry->pendingBytes);
+  const std::string path = imageFilePath(entry->url->hashCode());
+  const int32_t hash = entry->url->hashCode();
+  auto writing = engine::RunOnWorker([this, bytes, path, hash] {
+    core::LocalFileService::WriteAllBytes(*bytes, path);
+    std::lock_guard lock(hashesLock_);
+    if (std::find(savedImageHashes_.begin(), savedImageHashes_.end(), hash) == savedImageHashes_.end())
+      savedImageHashes_.push_back(hash);
+  });
+  // Cleared whatever the outcome, so a failed write never keeps the bytes in memory.
+  writing.ContinueWith([entry, writing] {
+    entry->pendingBytes.reset();
+    if (writing.IsFaulted()) engine::LogError("An image could not be kept on the device: " + MessageOf(writing.Error()));
+  });
+}
+
+void ImageService::ForgetStoredHash(int32_t hash) {
+  std::lock_guard lock(hashesLock_);
+  std::erase(savedImageHashes_, hash);
+}
+
+engine::Task<> ImageService::SaveLocalizedRegistry() {
+  auto previous = registrySaveTask_;
+  if (previous.Valid()) co_await Settle(previous);
+  const std::string path = registryFilePath();
+  auto writing = engine::RunOnWorker([this, path] {
+    std::vector<uint8_t> bytes;
+    {
+      std::lock_guard lock(hashesLock_);
+      bytes = NrbfCollections::WriteInt32s(savedImageHashes_);
+    }
+    core::LocalFileService::WriteAllBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+  });
+  auto failure = co_await Settle(writing);
+  if (failure) engine::LogError("The image registry could not be saved: " + MessageOf(failure));
+}
+
+void ImageService::LoadLocalizedRegistry() {
+  std::lock_guard lock(hashesLock_);
+  savedImageHashes_.clear();
+  auto bytes = core::LocalFileService::ReadAllBytes(registryFilePath());
+  if (!bytes || bytes->empty()) return;
+  try {
+    savedImageHashes_ = NrbfCollections::ReadInt32Set(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  } catch (const std::exception& e) {
+    engine::LogError(e.what());
+    engine::LogError(engine::StackTraceOf(e));
+    savedImageHashes_.clear();
+  }
+}
+
+}  // namespace data

@@ -1,0 +1,229 @@
+// Picture packages: the description parser, the built-in pictures, packages
+// downloaded over HTTPS from the local content server, and the packages that
+// must be refused.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/Exceptions.h"
+#include "data/package/ZipReader.h"
+#include "platform/engine/web/WebRequest.h"
+#include "tests/data/PictureDataFixture.h"
+#include "tests/tools/TestServer.h"
+
+namespace data {
+namespace {
+
+using test::kSmallDetail;
+using test::kSmallId;
+namespace fs = std::filesystem;
+
+net::DetailJson Detail(const std::string& center, const std::string& plans, const std::string& indices) {
+  return net::DetailJson{center, std::vector<net::JsonText>{plans}, std::vector<net::JsonText>{indices}};
+}
+
+TEST(ParseMetadata, ReadsPlansAndAreasAndFiltersUnknownColours) {
+  LevelProgressExtendable p;
+  GamePlayModel::ParseMetadata(Detail("1,10,20,30|2,1,2,3|3,4,5,6|4,7,8,9|12,100.5,40,33.9",
+                                      "1,2#ff0000|3#00ff00|4#0000ff", "#ff0000:1|#00ff00:2"),
+                               p);
+  ASSERT_EQ(p.plans->size(), 2u);
+  EXPECT_EQ(*(*p.plans)[0]->indices, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ((*p.plans)[0]->fillColor, "#ff0000");
+  EXPECT_EQ((*p.plans)[1]->index, 2);
+  EXPECT_EQ(*(*p.plans)[1]->indices, (std::vector<int32_t>{3}));
+  ASSERT_EQ(p.areas->size(), 5u);
+  const auto& last = *p.areas->back();
+  EXPECT_EQ(last.index, 12);
+  EXPECT_FLOAT_EQ(last.centerX, 100.5f);
+  EXPECT_FLOAT_EQ(last.centerY, 40.0f);
+  EXPECT_FLOAT_EQ(last.fontSize, 33.0f);
+}
+
+TEST(ParseMetadata, RefusesMalformedDescriptions) {
+  struct Case {
+    const char* why;
+    const char* center;
+    const char* plans;
+    const char* indices;
+  };
+  const Case cases[] = {
+      {"trailing | in center", "1,1,1,10|", "1#aa0000", "#aa0000:1"},
+      {"trailing | in plans", "1,1,1,10", "1#aa0000|", "#aa0000:1"},
+      {"trailing | in indices", "1,1,1,10", "1#aa0000", "#aa0000:1|"},
+      {"area without font size", "1,1,1", "1#aa0000", "#aa0000:1"},
+      {"comma decimal", "1,1,5,10", "1#aa0000", "#aa0000:x"},
+      {"plan number out of range", "1,1,1,10", "1#aa0000", "#aa0000:2"},
+      {"empty plan slot", "1,1,1,10", "1#aa0000", "#aa0000:1|#bb0000:2"},
+      {"locale decimal", "1,1,1;5,10", "1#aa0000", "#aa0000:1"},
+      {"not a number", "1,nan,1,10", "1#aa0000", "#aa0000:1"},
+      {"repeated area", "1,1,1,10|1,2,2,10", "1#aa0000", "#aa0000:1"},
+      {"unknown area in a plan", "1,1,1,10", "1,9#aa0000", "#aa0000:1"},
+  };
+  for (const auto& c : cases) {
+    LevelProgressExtendable p;
+    EXPECT_THROW(GamePlayModel::ParseMetadata(Detail(c.center, c.plans, c.indices), p), std::invalid_argument) << c.why;
+  }
+}
+
+TEST(ZipEntryNames, OnlyPlainRelativeNamesStayInTheFolder) {
+  for (const char* good : {"detail.json", "b", "x_region", "sub/file"}) EXPECT_TRUE(ZipReader::IsSafeEntryName(good)) << good;
+  for (const char* bad : {"../x", "/etc/x", "a/../../x", "a//b", "./x", "a\\..\\x", "C:x", "..", ""})
+    EXPECT_FALSE(ZipReader::IsSafeEntryName(bad)) << bad;
+}
+
+class PackageLoadingTest : public test::PictureDataTest {
+ protected:
+  std::shared_ptr<LevelInfoExtendable> Picture(const std::string& id, const std::string& zipAddress) {
+    auto info = std::make_shared<LevelInfoExtendable>(id);
+    info->sizeType = "normal";
+    info->imageType = "colored";
+    info->zipAddress = zipAddress;
+    return info;
+  }
+  // Serves `bytes` as an app asset "aa_zip_test_{n}.txt" from a catalogue of the test's own.
+  std::string AsAsset(const std::string& bytes) {
+    fs::path folder = root() / "assets";
+    fs::create_directories(folder);
+    std::string address = "aa_zip_test_" + std::to_string(assets_.size()) + ".txt";
+    std::ofstream(folder / address, std::ios::binary) << bytes;
+    assets_.push_back(address);
+    nlohmann::json catalog;
+    for (auto& a : assets_) catalog["assets"][a] = {{"file", a}, {"kind", "text"}};
+    std::ofstream(folder / "catalog.json") << catalog.dump();
+    engine::Assets::Get().SetRoot(folder);
+    return address;
+  }
+  // Every file under the data folder that is not inside the picture's own cache folder.
+  std::vector<std::string> FilesOutside(const std::string& id) {
+    std::vector<std::string> outside;
+    fs::path own = fs::path(files->cacheRoot()) / id;
+    for (auto& entry : fs::recursive_directory_iterator(files->localFileRoot()))
+      if (entry.is_regular_file() && !entry.path().string().starts_with(own.string() + "/"))
+        outside.push_back(entry.path().string());
+    return outside;
+  }
+  std::vector<std::string> assets_;
+};
+
+TEST_F(PackageLoadingTest, EveryBuiltInPictureLoadsFromTheAppAssets) {
+  auto model = StartModel();
+  const auto index = nlohmann::json::parse(test::ReadWholeFile(fs::path(BRINDLEMERE_CONTENT_DIR) / "generated/index.json"));
+  int builtIns = 0;
+  for (const auto& picture : index) {
+    if (!picture.contains("zipAsset")) continue;
+    ++builtIns;
+    auto info = Picture(picture.at("id"), fs::path(picture.at("zipAsset").get<std::string>()).filename().string());
+    auto task = model->PrepareLevelForPlay(info);
+    ASSERT_TRUE(Finish(task)) << info->id;
+    auto progress = task.Result();
+    ASSERT_TRUE(progress->plans && progress->areas) << info->id;
+    EXPECT_EQ(static_cast<int>(progress->plans->size()), picture.at("plans").get<int>());
+    EXPECT_EQ(static_cast<int>(progress->areas->size()), picture.at("areas").get<int>());
+    EXPECT_EQ(progress->percentage, 0);
+    EXPECT_TRUE(fs::exists(progress->stencilImage));
+    EXPECT_TRUE(fs::exists(progress->textureImage));
+    EXPECT_EQ(progress->detailJson, files->cacheRoot() + "/" + info->id + "/detail.json");
+  }
+  EXPECT_EQ(builtIns, 10);
+}
+
+TEST_F(PackageLoadingTest, AFavouriteOnlyRecordBecomesAPlayedOne) {
+  GamePlayModel::zipKeySuffix = test::kTestSuffix;
+  auto model = StartModel();
+  auto info = Picture(kSmallId, AsAsset(MakePackage(kSmallId, SmallEntries(kSmallId))));
+  auto mark = GamePlayModel::GenerateLevelProgress(kSmallId);
+  mark->percentage = -1;
+  mark->favourite = true;
+  info->progressData = mark;
+  auto task = model->PrepareLevelForPlay(info);
+  ASSERT_TRUE(Finish(task));
+  EXPECT_EQ(task.Result(), mark);
+  EXPECT_EQ(mark->percentage, 0);
+  EXPECT_EQ(mark->playTime, 0);
+  EXPECT_TRUE(mark->previousOperation && mark->previousOperation->empty());
+  EXPECT_TRUE(mark->favourite);
+  EXPECT_EQ(mark->plans->size(), 2u);
+}
+
+TEST_F(PackageLoadingTest, BadPackagesAreRefusedAndWriteNothingOutsideTheirFolder) {
+  GamePlayModel::zipKeySuffix = test::kTestSuffix;
+  auto model = StartModel();
+  auto withEscape = SmallEntries(kSmallId);
+  withEscape.push_back({"../../escaped.txt", "outside"});
+  struct Case {
+    const char* why;
+    std::string package;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"entry leaving its folder", MakePackage(kSmallId, withEscape), "CorruptedZipfileException"},
+      {"wrong password", MakePackage(kSmallId, SmallEntries(kSmallId), "ZZZZ456789abcdef"), "CorruptedZipfileException"},
+      {"traditional encryption, wrong password",
+       MakePackage(kSmallId, SmallEntries(kSmallId), "ZZZZ456789abcdef", "pkware"), "CorruptedZipfileException"},
+      {"not a zip", "PK-not-really-a-zip", "CorruptedZipfileException"},
+      {"broken detail.json", MakePackage(kSmallId, SmallEntries(kSmallId, R"({"center":"1,1,1,10|","plans":)")),
+       "CorruptedLevelDataException"},
+      {"detail.json with a trailing |",
+       MakePackage(kSmallId, SmallEntries(kSmallId, R"({"center":"1,1,1,10|","plans":["1#aa0000"],"indices":["#aa0000:1"]})")),
+       "CorruptedLevelDataException"},
+  };
+  for (const auto& c : cases) {
+    std::error_code ec;
+    fs::remove_all(fs::path(files->cacheRoot()) / kSmallId, ec);
+    auto info = Picture(kSmallId, AsAsset(c.package));
+    auto task = model->PrepareLevelForPlay(info);
+    EXPECT_NE(FailureOf(task).find(c.error), std::string::npos) << c.why;
+    // The test's own asset folder lives beside the data folder, so nothing at all may be outside.
+    EXPECT_EQ(FilesOutside(kSmallId), std::vector<std::string>{}) << c.why;
+  }
+  EXPECT_FALSE(fs::exists(fs::path(files->cacheRoot()).parent_path() / "escaped.txt"));
+}
+
+TEST_F(PackageLoadingTest, AddressesThatAreNotWebOrAssetAddressesAreNeverRead) {
+  auto model = StartModel();
+  for (const std::string address : {"file:///etc/passwd", "", "ftp://example.com/a.zip", "aa_zip_missing.txt"}) {
+    auto task = model->PrepareLevelForPlay(Picture(kSmallId, address));
+    std::string expected = address.starts_with("aa_zip_") ? "CorruptedZipfileException" : "NetworkConnectionException";
+    EXPECT_NE(FailureOf(task).find(expected), std::string::npos) << address;
+  }
+  auto badId = model->PrepareLevelForPlay(Picture("../registry", "aa_zip_missing.txt"));
+  EXPECT_NE(FailureOf(badId).find("CorruptedLevelDataException"), std::string::npos);
+}
+
+TEST_F(PackageLoadingTest, APackageDownloadsOverHttpsAndOpensAgainFromTheCache) {
+  GamePlayModel::zipKeySuffix = test::kTestSuffix;
+  tools::testing::TestServer server;
+  tools::testing::WriteFile(server.root() / "files/zip/small.zip", MakePackage(kSmallId, SmallEntries(kSmallId)));
+  const std::string httpAddress = "http://" + server.Url("/zip/small.zip").substr(std::string("https://").size());
+  {
+    auto model = StartModel();
+    auto info = Picture(kSmallId, httpAddress);
+    auto task = model->PrepareLevelForPlay(info);
+    ASSERT_TRUE(Finish(task)) << "download";
+    auto progress = task.Result();
+    EXPECT_EQ(progress->plans->size(), 2u);
+    EXPECT_EQ(server.server().CountFor("/zip/small.zip"), 1);
+    progress->percentage = 40;
+    progress->previousOperation = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{1, 3});
+    auto save = model->SaveProgress(progress, true);
+    ASSERT_TRUE(Finish(save));
+    save.Result();
+  }
+  // A new start: the picture is registered, its progress and package come from the device.
+  auto model = StartModel();
+  auto infos = std::make_shared<std::vector<std::shared_ptr<LevelInfoExtendable>>>();
+  infos->push_back(Picture(kSmallId, httpAddress));
+  auto registered = model->RegisterLevels(infos);
+  ASSERT_TRUE(Finish(registered));
+  auto task = model->PrepareLevelForPlay((*infos)[0]);
+  ASSERT_TRUE(Finish(task));
+  EXPECT_EQ(task.Result()->percentage, 40);
+  EXPECT_EQ(*task.Result()->previousOperation, (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(task.Result()->areas->size(), 3u);
+  EXPECT_EQ(server.server().CountFor("/zip/small.zip"), 1);
+}
+
+}  // namespace
+}  // namespace data
