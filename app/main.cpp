@@ -10,6 +10,7 @@
 #include "core/Boot.h"
 #include "core/Booter.h"
 #include "core/EngineBootWebClient.h"
+#include "data/InstallData.h"
 #include "net/launch/LaunchDataModel.h"
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Log.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
 
   core::Boot::SetServerOverride(options->server);
   // The real services of the subsystems above the core, in place of the start-up's stand-ins.
+  data::InstallData();
   net::InstallServices();
   ui::InstallUi();
 

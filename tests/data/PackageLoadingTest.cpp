@@ -152,6 +152,17 @@ TEST_F(PackageLoadingTest, BadPackagesAreRefusedAndWriteNothingOutsideTheirFolde
   auto model = StartModel();
   auto withEscape = SmallEntries(kSmallId);
   withEscape.push_back({"../../escaped.txt", "outside"});
+  // An entry big and random enough that the middle of the archive lies inside
+  // its encrypted data; one byte flipped there must not read back as good data.
+  auto big = SmallEntries(kSmallId);
+  std::string noise(8192, '\0');
+  uint32_t seed = 12345;
+  for (auto& ch : noise) ch = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  big[1].bytes = noise;
+  std::string damaged = MakePackage(kSmallId, big);
+  damaged[damaged.size() / 2] ^= 0x01;
+  std::string damagedPkware = MakePackage(kSmallId, big, test::kTestSuffix, "pkware");
+  damagedPkware[damagedPkware.size() / 2] ^= 0x01;
   struct Case {
     const char* why;
     std::string package;
@@ -163,6 +174,8 @@ TEST_F(PackageLoadingTest, BadPackagesAreRefusedAndWriteNothingOutsideTheirFolde
       {"traditional encryption, wrong password",
        MakePackage(kSmallId, SmallEntries(kSmallId), "ZZZZ456789abcdef", "pkware"), "CorruptedZipfileException"},
       {"not a zip", "PK-not-really-a-zip", "CorruptedZipfileException"},
+      {"a damaged entry", damaged, "CorruptedZipfileException"},
+      {"traditional encryption, a damaged entry", damagedPkware, "CorruptedZipfileException"},
       {"broken detail.json", MakePackage(kSmallId, SmallEntries(kSmallId, R"({"center":"1,1,1,10|","plans":)")),
        "CorruptedLevelDataException"},
       {"detail.json with a trailing |",
