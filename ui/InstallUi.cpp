@@ -1,6 +1,8 @@
 #include "ui/InstallUi.h"
 
 #include "core/BootFactories.h"
+#include "ui/ClearTransitionShader.h"
+#include "ui/MaterialResourceLoader.h"
 #include "ui/PopupService.h"
 #include "ui/ResolutionService.h"
 #include "ui/ThemeManager.h"
@@ -14,6 +16,9 @@ namespace ui {
 void InstallUi() {
   core::BootFactories::Install<core::PopupService, ui::PopupService>();
   core::BootFactories::Install<core::ResolutionService, ui::ResolutionService>();
+  // The finish screen's reveal reads its material from the packaged resources.
+  RegisterClearTransitionShader();
+  RegisterMaterialLoader();
   // The start-up loads and applies themes through the toolkit's manager.
   ThemeManager::instance();
   // Theme sprites are PNG files of the asset catalogue, each a whole-texture sprite.
