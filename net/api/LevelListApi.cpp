@@ -135,8 +135,11 @@ LevelInfoList LevelListApi::ConverElements(const std::vector<std::optional<Eleme
     info->thumbnailImageAddress = e.i512_url;
     info->zipAddress = e.zip;
     info->categories = e.subs_category_name;
+    // Checked before the shift, so a huge date cannot overflow the sum.
+    if (e.release_date > kLastUnixSecond || e.release_date < kFirstUnixSecond - kServerHourShift)
+      throw std::runtime_error("the picture [" + *e.id + "] has an unusable release date");
     const int64_t seconds = e.release_date + kServerHourShift;
-    if (e.release_date > kLastUnixSecond || seconds > kLastUnixSecond || seconds < kFirstUnixSecond)
+    if (seconds > kLastUnixSecond || seconds < kFirstUnixSecond)
       throw std::runtime_error("the picture [" + *e.id + "] has an unusable release date");
     info->onlineDate = engine::DateTime::FromUnixMillis(seconds * 1000, engine::DateTimeKind::Utc);
     info->test = e.istest ? e.istest : std::optional<std::string>("0");
