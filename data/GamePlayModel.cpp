@@ -17,9 +17,10 @@
 #include "data/formats/NrbfCollections.h"
 #include "data/package/ZipReader.h"
 #include "data/records/PictureId.h"
+#include "net/web/EngineHttpRequest.h"
+#include "net/web/WebRequestService.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "platform/engine/web/WebRequest.h"
 
 #ifndef BRINDLEMERE_ZIP_KEY_SUFFIX_VALUE
 #define BRINDLEMERE_ZIP_KEY_SUFFIX_VALUE ""
@@ -225,7 +226,7 @@ engine::Task<> GamePlayModel::AsyncLoadProgressDataFromRemote(Progress p, bool k
   LateInitProgress(*p);
   const std::string address = p->levelInfo && p->levelInfo->zipAddress ? *p->levelInfo->zipAddress : "";
   std::optional<std::string> archive;
-  std::unique_ptr<engine::WebRequest> request;
+  std::unique_ptr<net::EngineHttpRequest> request;
   if (address.starts_with("aa_zip_")) {
     engine::Log("Addressable load zip true");
     auto handle = engine::Assets::Get().LoadAsync<engine::TextAsset>(address);
@@ -245,28 +246,34 @@ engine::Task<> GamePlayModel::AsyncLoadProgressDataFromRemote(Progress p, bool k
       engine::LogError("Zip file load failed ! [" + url + "]");
       throw core::NetworkConnectionException();
     }
-    auto started = std::chrono::steady_clock::now();
-    try {
-      request = engine::WebRequest::Get(url);
-    } catch (const engine::WebRequestError&) {
+    auto* web = core::Framework::GetService<net::WebRequestService>();
+    if (!web) {
       engine::LogError("Zip file load failed ! [" + url + "]");
       throw core::NetworkConnectionException();
     }
+    auto started = std::chrono::steady_clock::now();
+    // The package is what the user is waiting for: the highest level of the
+    // queue, one attempt, and the body kept until it is unpacked.
+    request = web->BuildRequest<net::EngineHttpRequest>(5);
+    request->url = url;
+    request->retryCount = 0;
     request->timeout = 15;
+    request->autoDispose = false;
     core::BenchmarkService::StartTiming("Download zip");
-    co_await request->SendWebRequest().AsTask();
+    co_await request->Run();
     core::GameDownloadFinish finished;
     finished.milliseconds = core::BenchmarkService::EndTiming("Download zip");
     finished.pictureId = p->id;
     Send(std::move(finished));
     auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    if (request->result() != engine::WebRequestResult::Success) {
+    if (!request->succeeded()) {
       engine::LogError("Zip file load failed ! [" + url + "]");
+      request->Dispose();
       request.reset();
       throw core::NetworkConnectionException();
     }
     core::BenchmarkService::StartTiming("Process downloaded");
-    archive = std::string(request->data().begin(), request->data().end());
+    archive = std::string(request->data()->begin(), request->data()->end());
     core::ZipDownloaded downloaded;
     downloaded.sizeMegabytes = static_cast<float>(archive->size()) / 1024.0f / 1024.0f;
     downloaded.seconds = static_cast<float>(elapsed.count() / 1000);
@@ -288,6 +295,7 @@ engine::Task<> GamePlayModel::AsyncLoadProgressDataFromRemote(Progress p, bool k
     failure = co_await Settle(unpacking);
   }
   core::BenchmarkService::EndTiming("Decompress zip");
+  if (request) request->Dispose();
   request.reset();
   if (failure) {
     engine::LogError(MessageOf(failure));

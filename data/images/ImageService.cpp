@@ -44,11 +44,13 @@ void ImageService::Init(std::any param) {
   initParam = core::Utils::ParseAs<InitParam>(param);
   if (!initParam.localFileService) throw core::UninitializedException();
   if (initParam.scheduleService) initParam.scheduleService->Schedule([this] { ServiceLoop(); });
-  InitWithCacheRoot(initParam.localFileService->cacheRoot());
+  InitWithCacheRoot(initParam.localFileService->cacheRoot(),
+                    dynamic_cast<net::WebRequestService*>(initParam.webRequestService));
   initState.Confirm();
 }
 
-void ImageService::InitWithCacheRoot(const std::string& cacheRoot) {
+void ImageService::InitWithCacheRoot(const std::string& cacheRoot, net::WebRequestService* web) {
+  web_ = web;
   // The built-in thumbnails are texture assets: JPEG or PNG files named in the asset catalogue.
   engine::Assets::Get().RegisterKind<engine::Texture2D>(
       "texture", [](const std::filesystem::path& file) -> std::shared_ptr<engine::Texture2D> {
@@ -76,10 +78,31 @@ bool ImageService::HasCache(int32_t urlHashCode) const {
   return std::find(savedImageHashes_.begin(), savedImageHashes_.end(), urlHashCode) != savedImageHashes_.end();
 }
 
+net::WebRequestService* ImageService::WebService() {
+  if (!web_) web_ = core::Framework::GetService<net::WebRequestService>();
+  return web_;
+}
+
+void ImageService::BuildRequest(TextureRegistry& entry) {
+  auto* web = WebService();
+  if (!web) return;
+  // Images come after the picture package on the queue; a lost connection
+  // is asked again until the image arrives or the entry lets go of it.
+  entry.request = web->BuildRequest<net::EngineHttpRequestTexture>(4);
+  entry.request->timeout = 5;
+  entry.request->retryCount = -1;
+  entry.request->url = entry.url->address();
+  // The request owns the texture it downloaded and destroys it when it is
+  // disposed, so it is never disposed on its own while the entry shows it:
+  // the entry releases it when it unloads.
+  entry.request->autoDispose = false;
+}
+
 TextureInfo& ImageService::LoadTexture(const std::shared_ptr<Url>& url, bool autoDisposeLoadRequest) {
   auto it = registries_.find(url.get());
   if (it == registries_.end()) {
     entries_.push_back(std::make_unique<TextureRegistry>(*this, url, autoDisposeLoadRequest));
+    BuildRequest(*entries_.back());
     it = registries_.emplace(url.get(), entries_.back().get()).first;
   }
   it->second->autoDispose = autoDisposeLoadRequest;
@@ -92,12 +115,15 @@ TextureInfo& ImageService::ReloadTexture(const std::shared_ptr<Url>& url) {
     TextureRegistry& old = *it->second;
     old.isCurrent = false;
     if (old.state == TextureState::QueuedForLoad || old.state == TextureState::Loading) old.loadCompletion.TrySetResult();
+    // Disposing first wakes a load still waiting on the request, which then sees the entry is no longer current.
+    if (old.request) old.request->Dispose();
     old.request.reset();
     old.state = TextureState::Unloaded;
     old.texture.reset();
     storedOnDisk = old.storedOnDisk;
   }
   entries_.push_back(std::make_unique<TextureRegistry>(*this, url, true));
+  BuildRequest(*entries_.back());
   entries_.back()->storedOnDisk = storedOnDisk;
   registries_[url.get()] = entries_.back().get();
   return entries_.back()->info;
@@ -128,8 +154,8 @@ void ImageService::ServiceLoop() {
     TextureRegistry* entry = disposeQueue_.front();
     disposeQueue_.pop_front();
     if (entry->refCount > 0 || entry->state == TextureState::Unloaded) continue;
-    if (entry->request) entry->request->Abort();
-    entry->request.reset();
+    // Ends a running download or releases a finished one with its texture; the request is kept for the next load.
+    if (entry->request) entry->request->Dispose();
     entry->state = TextureState::Unloaded;
     entry->texture.reset();
     break;
@@ -204,21 +230,24 @@ engine::Task<> ImageService::SendLoadingRequest(TextureRegistry* entry) {
       co_return;
     }
   }
+  if (!entry->request) BuildRequest(*entry);
+  if (!entry->request) {
+    engine::LogError("There is no web request queue to load " + address);
+    if (entry->isCurrent) Finish(*entry, nullptr);
+    co_return;
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
-    std::unique_ptr<engine::WebRequest> request;
-    try {
-      request = engine::WebRequest::GetTexture(address, true);
-    } catch (const engine::WebRequestError& e) {
-      engine::LogError(e.what());
-      if (entry->isCurrent) Finish(*entry, nullptr);
-      co_return;
-    }
-    request->timeout = 5;
-    entry->request = std::move(request);
-    engine::WebRequest* running = entry->request.get();
-    co_await running->SendWebRequest().AsTask();
-    if (!entry->isCurrent || entry->request.get() != running) co_return;
-    const bool ok = running->result() == engine::WebRequestResult::Success;
+    net::EngineHttpRequestTexture* request = entry->request.get();
+    // A request left finished by the previous load is released before it runs again.
+    request->Dispose();
+    request->url = address;
+    // A file on the device does not appear by asking again; only downloads repeat.
+    request->retryCount = address.starts_with("file://") ? 0 : -1;
+    co_await request->Run();
+    // Unloaded or replaced meanwhile: the entry's new state stands.
+    if (!entry->isCurrent || entry->request.get() != request) co_return;
+    if (request->state() != net::BaseQueuedWebRequest::State::Finished) co_return;
+    const bool ok = request->succeeded();
     if (!ok && !local && entry->storedOnDisk && attempt == 0) {
       // The disk copy is gone or unreadable: forget it and download once more.
       ForgetStoredHash(url.hashCode());
@@ -228,10 +257,10 @@ engine::Task<> ImageService::SendLoadingRequest(TextureRegistry* entry) {
       continue;
     }
     if (ok && !local && !entry->storedOnDisk && !entry->pendingBytes) {
-      entry->pendingBytes = std::string(running->data().begin(), running->data().end());
+      entry->pendingBytes = std::string(request->data()->begin(), request->data()->end());
       saveQueue_.push_back(entry);
     }
-    Finish(*entry, ok ? running->texture() : nullptr);
+    Finish(*entry, ok ? request->texture() : nullptr);
     co_return;
   }
 }

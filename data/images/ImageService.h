@@ -22,7 +22,8 @@
 #include "data/images/Url.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/graphics/Texture2D.h"
-#include "platform/engine/web/WebRequest.h"
+#include "net/web/EngineHttpRequest.h"
+#include "net/web/WebRequestService.h"
 
 namespace data {
 
@@ -91,7 +92,9 @@ class TextureRegistry {
   ImageService* service;
   int32_t refCount = 0;
   bool autoDispose = true;
-  std::unique_ptr<engine::WebRequest> request;
+  // Made once per entry on the queue's image level; the downloaded texture
+  // lives in it, so it is only released when the entry unloads.
+  std::unique_ptr<net::EngineHttpRequestTexture> request;
   bool storedOnDisk = false;
   std::optional<std::string> pendingBytes;
   bool isCurrent = true;
@@ -102,8 +105,9 @@ class ImageService : public core::ImageService {
   ImageService();
   ~ImageService() override;
   void Init(std::any param) override;
-  // For tests and tools: the cache folder's root, without the per-frame schedule.
-  void InitWithCacheRoot(const std::string& cacheRoot);
+  // For tests and tools: the cache folder's root, without the per-frame
+  // schedule. Without `web`, the registered web request queue is used.
+  void InitWithCacheRoot(const std::string& cacheRoot, net::WebRequestService* web = nullptr);
 
   TextureInfo& LoadTexture(const std::shared_ptr<Url>& url, bool autoDisposeLoadRequest);
   TextureInfo& ReloadTexture(const std::shared_ptr<Url>& url);
@@ -126,8 +130,11 @@ class ImageService : public core::ImageService {
   engine::Task<> SaveLocalizedRegistry();
   void LoadLocalizedRegistry();
   void ForgetStoredHash(int32_t hash);
+  net::WebRequestService* WebService();
+  void BuildRequest(TextureRegistry& entry);
 
   std::string cacheRoot_;
+  net::WebRequestService* web_ = nullptr;
   mutable std::mutex hashesLock_;
   std::vector<int32_t> savedImageHashes_;  // first-insertion order, as written
   std::map<const Url*, TextureRegistry*> registries_;

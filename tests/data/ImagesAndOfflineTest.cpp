@@ -9,6 +9,7 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/graphics/ImageCodec.h"
 #include "tests/data/PictureDataFixture.h"
+#include "tests/data/WebQueueFixture.h"
 #include "tests/tools/TestServer.h"
 
 namespace data {
@@ -26,7 +27,7 @@ TEST(AddressHash, NamesTheImageCacheFiles) {
 
 class ImageServiceTest : public test::PictureDataTest {
  protected:
-  ImageServiceTest() { images.InitWithCacheRoot(files->cacheRoot()); }
+  ImageServiceTest() { images.InitWithCacheRoot(files->cacheRoot(), queue.web); }
   // Steps frames with the service's per-frame loop until `task` is done.
   bool Pump(const engine::Task<>& task) {
     return player.StepUntil([&] {
@@ -34,6 +35,7 @@ class ImageServiceTest : public test::PictureDataTest {
       return task.IsDone();
     }, 2000, 1);
   }
+  test::WebQueue queue;
   ImageService images;
 };
 
@@ -68,6 +70,33 @@ TEST_F(ImageServiceTest, DownloadsOnceThenReadsTheDiskCopy) {
   EXPECT_TRUE(handle2.texture());
   EXPECT_EQ(server.server().CountFor("/thumbnail/t.png"), 1);
   EXPECT_THROW(images.LoadTexture(std::make_shared<RemoteUrl>("x"), true).Unref(), core::MismatchedDereferenceException);
+}
+
+TEST_F(ImageServiceTest, DownloadsWaitOnTheImageLevelAndRepeatUntilTheImageArrives) {
+  tools::testing::TestServer server;
+  std::vector<engine::Color32> pixels(4, engine::Color32(10, 200, 10, 255));
+  auto png = engine::EncodePng(pixels.data(), 2, 2);
+  tools::testing::WriteFile(server.root() / "files/thumbnail/r.png", std::string(png.begin(), png.end()));
+  server.server().Script("/thumbnail/r.png", {{.status = 503}, {.status = 200, .delayMs = 6000, .body = "late"}, {.status = 502}});
+
+  auto url = std::make_shared<RemoteUrl>(server.Url("/thumbnail/r.png"));
+  auto handle = images.LoadTexture(url, true).GetTextureHandler();
+  images.ServiceLoop();
+  EXPECT_EQ(queue.web->pending(4), 1u);  // the image level, not the package's
+  // Two server errors and one answer slower than the five-second limit are each asked again.
+  ASSERT_TRUE(player.StepUntil([&] {
+    images.ServiceLoop();
+    return handle.loadTask().IsDone();
+  }, 6000, 2));
+  ASSERT_TRUE(handle.texture());
+  EXPECT_EQ(handle.texture()->width(), 2);
+  EXPECT_EQ(server.server().CountFor("/thumbnail/r.png"), 4);
+  // The texture outlives the request's completion; it goes only when the image unloads.
+  player.StepFrames(3);
+  ASSERT_TRUE(handle.texture());
+  handle.Dispose();
+  images.ServiceLoop();
+  EXPECT_FALSE(images.LoadTexture(url, true).texture());
 }
 
 TEST_F(ImageServiceTest, BuiltInThumbnailsLoadFromTheAppAssetsAndFileAddressesFromServersAreRefused) {

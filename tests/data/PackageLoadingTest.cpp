@@ -8,8 +8,8 @@
 
 #include "core/Exceptions.h"
 #include "data/package/ZipReader.h"
-#include "platform/engine/web/WebRequest.h"
 #include "tests/data/PictureDataFixture.h"
+#include "tests/data/WebQueueFixture.h"
 #include "tests/tools/TestServer.h"
 
 namespace data {
@@ -105,6 +105,7 @@ class PackageLoadingTest : public test::PictureDataTest {
     return outside;
   }
   std::vector<std::string> assets_;
+  test::WebQueue queue;
 };
 
 TEST_F(PackageLoadingTest, EveryBuiltInPictureLoadsFromTheAppAssets) {
@@ -236,6 +237,39 @@ TEST_F(PackageLoadingTest, APackageDownloadsOverHttpsAndOpensAgainFromTheCache) 
   EXPECT_EQ(*task.Result()->previousOperation, (std::vector<int32_t>{1, 3}));
   EXPECT_EQ(task.Result()->areas->size(), 3u);
   EXPECT_EQ(server.server().CountFor("/zip/small.zip"), 1);
+}
+
+TEST_F(PackageLoadingTest, APackageDownloadIsTriedOnceAtTheTopLevelOfTheQueue) {
+  GamePlayModel::zipKeySuffix = test::kTestSuffix;
+  tools::testing::TestServer server;
+  tools::testing::WriteFile(server.root() / "files/zip/small.zip", MakePackage(kSmallId, SmallEntries(kSmallId)));
+  // Level 5 is full: the package waits for a slot, however many images are waiting below it.
+  std::vector<std::unique_ptr<net::EngineHttpRequest>> blockers;
+  for (int i = 0; i < queue.web->maxRunningPerPriority(); ++i) {
+    blockers.push_back(queue.web->BuildRequest<net::EngineHttpRequest>(5));
+    blockers.back()->url = server.Url("/slow/" + std::to_string(i));
+    server.server().Script("/slow/" + std::to_string(i), {{.status = 200, .delayMs = 60000, .body = "x"}});
+    blockers.back()->Run().Forget();
+  }
+  player.StepFrames(2);
+  auto model = StartModel();
+  auto task = model->PrepareLevelForPlay(Picture(kSmallId, server.Url("/zip/small.zip")));
+  player.StepFrames(5);
+  EXPECT_FALSE(task.IsDone());
+  EXPECT_EQ(queue.web->pending(5), 1u);
+  EXPECT_EQ(server.server().CountFor("/zip/small.zip"), 0);
+  blockers.front()->Dispose();
+  ASSERT_TRUE(Finish(task));
+  EXPECT_EQ(task.Result()->plans->size(), 2u);
+  for (auto& blocker : blockers) blocker->Dispose();
+
+  // A failing server is not asked again: the load fails at once.
+  server.server().Script("/zip/small.zip", {{.status = 503}});
+  std::error_code ec;
+  fs::remove_all(fs::path(files->cacheRoot()) / kSmallId, ec);
+  auto failed = model->PrepareLevelForPlay(Picture("1b7c2d4e-1f3a-4b5c-8d9e-0a1b2c3d4e5f", server.Url("/zip/small.zip")));
+  EXPECT_NE(FailureOf(failed).find("NetworkConnectionException"), std::string::npos);
+  EXPECT_EQ(server.server().CountFor("/zip/small.zip"), 2);
 }
 
 }  // namespace
