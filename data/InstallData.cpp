@@ -2,14 +2,60 @@
 
 #include "core/BootFactories.h"
 #include "core/BusService.h"
+#include "core/DataService.h"
 #include "core/Framework.h"
 #include "data/GamePlayModel.h"
 #include "data/images/ImageService.h"
+#include "data/offline/OfflineController.h"
 #include "data/records/InventoryModel.h"
 #include "data/resources/ResourceService.h"
 #include "data/resources/TexturePrestoreService.h"
+#include "data/themes/CollectionViewModel.h"
+#include "net/launch/LaunchDataModel.h"
 
 namespace data {
+
+namespace {
+
+template <class T>
+T* ModelOf(core::DataService* dataService) {
+  return dataService && dataService->HasModel<T>() ? dataService->GetModel<T>() : nullptr;
+}
+
+engine::Task<> ReloadPageModels() {
+  auto* dataService = core::Framework::GetService<core::DataService>();
+  if (!dataService) co_return;
+  std::vector<core::BaseModel*> models = {ModelOf<core::LibraryViewModel>(dataService),
+                                          ModelOf<core::DailyViewModel>(dataService),
+                                          ModelOf<core::CollectionViewModel>(dataService)};
+  for (auto* model : models) {
+    if (!model) continue;
+    auto job = model->CreateLoadJob();
+    if (!job) continue;
+    auto loading = job();
+    co_await loading;
+  }
+}
+
+// The launch data starts from the offline defaults, takes the collections'
+// activities and, once the server has answered, marks the app online and
+// refills the page models.
+void InstallLaunchDataHooks() {
+  auto& hooks = net::LaunchDataHooks::Shared();
+  hooks.defaults = [] { return OfflineController::CreateDefaultLaunchData(); };
+  hooks.initActivity = [](net::Theme& theme) { Theme(theme).IntiActivity(); };
+  hooks.markOnline = [] {
+    OfflineController::isOffline(false);
+    OfflineController::receivedRemoteLaunchData = true;
+  };
+  hooks.clearPageModels = [] {
+    auto* dataService = core::Framework::GetService<core::DataService>();
+    if (auto* collections = ModelOf<core::CollectionViewModel>(dataService)) collections->Clear();
+  };
+  hooks.reloadPageModels = [] { return ReloadPageModels(); };
+}
+
+}  // namespace
 
 void InstallData() {
   core::BootFactories::Install<core::ImageService, ImageService>();
@@ -21,6 +67,8 @@ void InstallData() {
     if (!bus) throw std::runtime_error("The inventory needs the bus");
     return std::make_unique<InventoryModel>(*bus, core::Framework::globalConfig());
   });
+  core::BootFactories::Install<core::CollectionViewModel, CollectionViewModel>();
+  InstallLaunchDataHooks();
 }
 
 }  // namespace data

@@ -5,6 +5,7 @@
 #include "data/images/Url.h"
 #include "data/records/LevelInfoExtendablePack.h"
 #include "net/records/LevelInfoExtendablePack.h"
+#include "platform/engine/Localization.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 
@@ -138,6 +139,64 @@ std::vector<OfflineController::Category> OfflineController::CreateDefaultCategor
           {"d4b75145-1f93-3cb1-bb12-b02201ce879c", "Flowers", "10011"},
           {"18a9cad2-808c-46c4-b6e6-10072c9a9495", "Birds", "10177"},
           {"995f77cc-ddc6-3f0b-a64d-eb0849bccbcd", "Mandalas", "10012"}};
+}
+
+net::Banner OfflineController::CreateLoadingBarner() {
+  net::Banner banner;
+  banner.id = "-1";
+  banner.linkType = 8;  // the loading banner
+  return banner;
+}
+
+std::vector<net::Theme> OfflineController::CreateDefaultTheme() {
+  net::Theme theme;
+  theme.id = "";
+  theme.name = "";
+  theme.description = "";
+  theme.thumbnail = "";
+  theme.backgroundImage = "";
+  return std::vector<net::Theme>(4, theme);
+}
+
+std::vector<net::Category> OfflineController::CreateDefaultLaunchCategories() {
+  std::vector<net::Category> out;
+  for (const auto& category : CreateDefaultCategory())
+    out.push_back(net::Category{category.id, category.name, engine::Localization::Get().Translate(category.key)});
+  return out;
+}
+
+std::vector<net::HighlightRemoteData> OfflineController::CreateDefaultHightlightRemoteData() {
+  std::vector<net::HighlightRemoteData> out;
+  for (int style = 1; style <= 2; ++style)
+    out.push_back(net::HighlightRemoteData{"pattern_" + std::to_string(style), style, "#7d8eb9", "#bfcde7", 100, 100});
+  return out;
+}
+
+net::NewChannel OfflineController::CreateDefaultNewChannel() {
+  // The first candidate is the app's fixed first; the others are the pictures
+  // of the development content server, which serves eleven.
+  static const char* const kCandidates[] = {
+      "f7890dc8-2ea8-36d3-aef2-f7898b06bf46", "576bbf2c-3d17-3a23-aa53-3b1507bf9dd4",
+      "cb2e0b01-b1e0-367d-af21-f61c2a05c91b", "6f8f7e25-3f0a-3021-870d-fc1b927eacb7",
+      "6d848512-8671-3f12-9e8a-fabc015aea3d", "15d32c9b-bb2d-3603-8ba2-55a032348d7e",
+      "f915d132-7fd0-31b1-b5a7-022b903c85d1", "3c1e9f52-7a4d-4e0b-9f6a-2d8b5c7e1a90",
+      "42711add-b1e3-379d-b15f-1a95e7ab4d2e", "45adf7d4-0066-3b48-a487-d6998a14b436",
+      "1e9bf394-fbb9-3aba-9845-5e9082bbf9ac", "0ef8c265-f143-3b5e-89c5-470626001b47",
+  };
+  net::NewChannel channel;
+  for (const char* id : kCandidates) channel.ids.emplace_back(id);
+  return channel;
+}
+
+net::LaunchData OfflineController::CreateDefaultLaunchData() {
+  net::LaunchData data;
+  data.gdpr = 0;
+  data.banners = {CreateLoadingBarner()};
+  data.themes = CreateDefaultTheme();
+  data.categorys = CreateDefaultLaunchCategories();
+  data.highlights = CreateDefaultHightlightRemoteData();
+  data.randomFills = CreateDefaultNewChannel();
+  return data;
 }
 
 std::optional<std::vector<OfflineController::Level>> OfflineController::ReadList(const std::string& path,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/records/LevelInfoExtendable.h"
+#include "net/launch/LaunchData.h"
 
 namespace data {
 
@@ -42,6 +43,19 @@ class OfflineController {
 
   static std::vector<Level> BuiltInPictures();
   static std::vector<Category> CreateDefaultCategory();
+
+  // The launch data the app shows until the server's arrives; every call
+  // builds new records.
+  static net::LaunchData CreateDefaultLaunchData();
+  // The loading placeholder of the banner row.
+  static net::Banner CreateLoadingBarner();
+  // Four entries of one collection without texts, so the collections page has its shape.
+  static std::vector<net::Theme> CreateDefaultTheme();
+  // The default categories with their shown names in the current language.
+  static std::vector<net::Category> CreateDefaultLaunchCategories();
+  static std::vector<net::HighlightRemoteData> CreateDefaultHightlightRemoteData();
+  // The candidates of the new-picture channel; all are pictures the content server serves.
+  static net::NewChannel CreateDefaultNewChannel();
   // The one shared placeholder record.
   static const Level& Placeholder();
 
