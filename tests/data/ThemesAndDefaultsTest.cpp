@@ -79,7 +79,6 @@ TEST_F(ThemesAndDefaults, ThemeImagesAreMadeOnceAndNeverForAnEmptyAddress) {
   EXPECT_NE(theme.backgroundImage(), nullptr);
   EXPECT_NE(theme.backgroundImage(), title);
   EXPECT_EQ(theme.activityImage(), nullptr);  // no activity entry
-  theme.backgroundAddress = "";
   Theme empty(net::Theme{});
   EXPECT_EQ(empty.titleImage(), nullptr);
   EXPECT_EQ(empty.backgroundImage(), nullptr);
