@@ -81,10 +81,14 @@ engine::Task<int32_t> LevelList::Expand(int32_t expandRange) {
   return fetch;
 }
 
+LevelList::~LevelList() { *alive_ = false; }
+
 engine::Task<int32_t> LevelList::Fetch(int32_t expandRange) {
   const uint64_t generation = ++fetchGeneration_;
+  auto alive = alive_;
   auto retrieving = RetrieveDataFromServer(expandRange);
   auto failure = co_await Settle(retrieving);
+  if (!*alive) co_return -1;
   // Only this fetch's own marker is dropped: an emptying may have let a newer
   // fetch start meanwhile.
   if (generation == fetchGeneration_) pendingFetch_ = {};
@@ -95,6 +99,7 @@ engine::Task<int32_t> LevelList::Fetch(int32_t expandRange) {
 engine::Task<int32_t> LevelList::RetrieveDataFromServer(int32_t expandRange) {
   if (!remoteApi_) throw std::logic_error("the picture list " + name() + " has no request");
   const int32_t day = DayNumber();
+  auto alive = alive_;
   std::optional<std::vector<Level>> result;
   if (!OfflineController::receivedRemoteLaunchData) {
     result = OfflineController::CreateLevelInfoExtendableByCatalog(catalogName.value_or(""), remoteApi_->path());
@@ -102,6 +107,7 @@ engine::Task<int32_t> LevelList::RetrieveDataFromServer(int32_t expandRange) {
     const int32_t offset = firstFetch_ ? 0 : static_cast<int32_t>(items.size() + heldBackByIndex_.size());
     auto running = remoteApi_->Run(id, offset, expandRange, day, GetEventParameter());
     result = co_await running;
+    if (!*alive) co_return -1;
     if (firstFetch_) {
       firstFetch_ = false;
       // Not ClearOldData: this fetch is still the one in flight until it ends.
@@ -119,6 +125,7 @@ engine::Task<int32_t> LevelList::RetrieveDataFromServer(int32_t expandRange) {
   auto registered = std::make_shared<std::vector<Level>>(std::move(*result));
   auto registering = model->RegisterLevels(registered);
   co_await registering;
+  if (!*alive) co_return -1;
 
   if (OfflineController::receivedRemoteLaunchData && catalogName &&
       (*catalogName == "For You" || *catalogName == "New") && *catalogName != savedCatalogName) {

@@ -37,6 +37,9 @@ class LevelList : public core::ReadOnlyList<std::shared_ptr<LevelInfoExtendable>
 
   // Without a model the picture model is found in the data service.
   LevelList(std::string name, std::unique_ptr<net::LevelListApi> remoteApi, GamePlayModel* model = nullptr);
+  ~LevelList();
+  LevelList(const LevelList&) = delete;
+  LevelList& operator=(const LevelList&) = delete;
 
   // A list without name or request that is already at its end; pages show it
   // before a real list is bound.
@@ -95,6 +98,8 @@ class LevelList : public core::ReadOnlyList<std::shared_ptr<LevelInfoExtendable>
   std::unique_ptr<net::LevelListApi> remoteApi_;
   GamePlayModel* model_;
   engine::Task<int32_t> pendingFetch_;
+  // False once the list is gone: a fetch still in flight then ends without touching it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   uint64_t fetchGeneration_ = 0;
   std::string eventParameter_;
   bool firstFetch_ = true;

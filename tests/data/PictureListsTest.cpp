@@ -210,6 +210,19 @@ TEST_F(PictureLists, AFailingPageLeavesTheListAsItWasAndTheNextFetchRetries) {
   EXPECT_EQ(list->Count(), 8u);
 }
 
+TEST_F(PictureLists, AListDestroyedWhileItsPageIsInFlightIsLeftAlone) {
+  StartServer();
+  auto list = ForYouList();
+  auto fetch = list->Expand(4);
+  ASSERT_FALSE(fetch.IsDone());
+  list.reset();  // the page that leaves it
+  // The list's own request goes with it; whatever still arrives must not touch the list.
+  StepUntil([&] { return fetch.IsDone(); }, 300);
+  if (fetch.IsDone()) {
+    EXPECT_EQ(fetch.Result(), -1);
+  }
+}
+
 TEST_F(PictureLists, WithoutLaunchDataFromTheServerListsShowTheOfflineContent) {
   data::OfflineController::receivedRemoteLaunchData = false;
   // Nothing listens there: a list that asked the server would never finish.
