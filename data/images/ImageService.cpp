@@ -38,7 +38,7 @@ TextureHandler TextureInfo::GetTextureHandler() {
 // ---------------------------------------------------------------- service
 
 ImageService::ImageService() = default;
-ImageService::~ImageService() = default;
+ImageService::~ImageService() { *alive_ = false; }
 
 void ImageService::Init(std::any param) {
   initParam = core::Utils::ParseAs<InitParam>(param);
@@ -270,16 +270,20 @@ void ImageService::AddImageToRegistry(TextureRegistry* entry) {
   auto bytes = std::make_shared<std::string>(*entry->pendingBytes);
   const std::string path = imageFilePath(entry->url->hashCode());
   const int32_t hash = entry->url->hashCode();
-  auto writing = engine::RunOnWorker([this, bytes, path, hash] {
-    core::LocalFileService::WriteAllBytes(*bytes, path);
+  // The worker only writes the file; the service's own state is touched back
+  // on the main thread, and only while the service still exists.
+  auto writing = engine::RunOnWorker([bytes, path] { core::LocalFileService::WriteAllBytes(*bytes, path); });
+  // Cleared whatever the outcome, so a failed write never keeps the bytes in memory.
+  writing.ContinueWith([this, alive = alive_, entry, writing, hash] {
+    if (!*alive) return;
+    entry->pendingBytes.reset();
+    if (writing.IsFaulted()) {
+      engine::LogError("An image could not be kept on the device: " + MessageOf(writing.Error()));
+      return;
+    }
     std::lock_guard lock(hashesLock_);
     if (std::find(savedImageHashes_.begin(), savedImageHashes_.end(), hash) == savedImageHashes_.end())
       savedImageHashes_.push_back(hash);
-  });
-  // Cleared whatever the outcome, so a failed write never keeps the bytes in memory.
-  writing.ContinueWith([entry, writing] {
-    entry->pendingBytes.reset();
-    if (writing.IsFaulted()) engine::LogError("An image could not be kept on the device: " + MessageOf(writing.Error()));
   });
 }
 
@@ -289,15 +293,18 @@ void ImageService::ForgetStoredHash(int32_t hash) {
 }
 
 engine::Task<> ImageService::SaveLocalizedRegistry() {
+  auto alive = alive_;
   auto previous = registrySaveTask_;
   if (previous.Valid()) co_await Settle(previous);
+  if (!*alive) co_return;
   const std::string path = registryFilePath();
-  auto writing = engine::RunOnWorker([this, path] {
-    std::vector<uint8_t> bytes;
-    {
-      std::lock_guard lock(hashesLock_);
-      bytes = NrbfCollections::WriteInt32s(savedImageHashes_);
-    }
+  // Written out on the main thread; the worker gets only the bytes.
+  std::vector<uint8_t> bytes;
+  {
+    std::lock_guard lock(hashesLock_);
+    bytes = NrbfCollections::WriteInt32s(savedImageHashes_);
+  }
+  auto writing = engine::RunOnWorker([bytes = std::move(bytes), path] {
     core::LocalFileService::WriteAllBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
   });
   auto failure = co_await Settle(writing);

@@ -139,6 +139,8 @@ class ImageService : public core::ImageService {
   std::vector<int32_t> savedImageHashes_;  // first-insertion order, as written
   std::map<const Url*, TextureRegistry*> registries_;
   std::vector<std::unique_ptr<TextureRegistry>> entries_;  // never freed
+  // False once the service is gone: a disk write finishing later leaves it alone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::deque<TextureRegistry*> loadQueue_, disposeQueue_, saveQueue_;
   engine::Task<> registrySaveTask_;
   std::vector<engine::Task<>> running_;
