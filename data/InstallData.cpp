@@ -11,6 +11,7 @@
 #include "data/resources/ResourceService.h"
 #include "data/resources/TexturePrestoreService.h"
 #include "data/themes/CollectionViewModel.h"
+#include "data/thumbnails/ThumbnailImageCacheService.h"
 #include "net/launch/LaunchDataModel.h"
 
 namespace data {
@@ -61,6 +62,7 @@ void InstallData() {
   core::BootFactories::Install<core::ImageService, ImageService>();
   core::BootFactories::Install<core::ResourceService, ResourceService>();
   core::BootFactories::Install<core::TexturePrestoreService, TexturePrestoreService>();
+  core::BootFactories::Install<core::ThumbnailImageCacheService, ThumbnailImageCacheService>();
   core::BootFactories::Install<core::GamePlayModel, GamePlayModel>();
   core::BootFactories::InstallFactory<core::InventoryModel>([]() -> std::unique_ptr<core::InventoryModel> {
     auto* bus = core::Framework::GetService<core::BusService>();

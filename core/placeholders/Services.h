@@ -66,6 +66,10 @@ class ImageService : public BaseService {
 // The scene's shared thumbnail atlas.
 class DynamicAtlas {};
 
+// The thumbnail cache over the shared atlas. The root view drives the
+// atlas's life through these calls: create it and fill the cell table when
+// it starts, clear and release it before a picture opens, and rebuild both
+// at a new thumbnail scale.
 class ThumbnailImageCacheService : public BaseService {
  public:
   struct InitParam {
@@ -76,6 +80,13 @@ class ThumbnailImageCacheService : public BaseService {
     initParam = Utils::ParseAs<InitParam>(param);
     initState.Confirm();
   }
+  virtual void CreateAtlasTexture() {}
+  virtual void ReleaseAtlasTexture() {}
+  virtual void InitCache() {}
+  virtual void ClearCache() {}
+  // Clears and releases the atlas, sets the framework's thumbnail scale, then
+  // makes the atlas and the cells again and tells the pages.
+  virtual void ModifyThumbnailScale(float scale) { Framework::SetThumbnailScale(scale); }
   InitParam initParam;
 };
 
