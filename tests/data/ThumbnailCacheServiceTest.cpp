@@ -6,8 +6,10 @@
 
 #include <fstream>
 
+#include "core/BootFactories.h"
 #include "core/Exceptions.h"
 #include "core/Framework.h"
+#include "data/InstallData.h"
 #include "data/images/ImageService.h"
 #include "data/thumbnails/DynamicAtlas.h"
 #include "data/thumbnails/ThumbnailImageCacheService.h"
@@ -286,6 +288,27 @@ TEST_F(ThumbnailCacheTest, ReloadingReplacesTheStateAndFreesItsCell) {
   EXPECT_EQ(PixelAt(*cache.GetTexture(), static_cast<int>(fresh.uv().xMin * 1024) + 50,
                     static_cast<int>(fresh.uv().yMin * 1024) + 50),
             Color32(250, 250, 250, 255));
+}
+
+TEST_F(ThumbnailCacheTest, TheStartUpMakesTheRealCacheWhichKeepsAnAtlasOfItsOwn) {
+  InstallData();
+  auto made = core::BootFactories::Make<core::ThumbnailImageCacheService>();
+  auto* real = dynamic_cast<ThumbnailImageCacheService*>(made.get());
+  ASSERT_TRUE(real);
+  core::DynamicAtlas sceneStandIn;
+  made->Init(core::ThumbnailImageCacheService::InitParam{&images, &sceneStandIn});
+  ASSERT_TRUE(real->atlas());
+  made->CreateAtlasTexture();
+  made->InitCache();
+  EXPECT_EQ(real->GetTexture()->width(), 1024);
+  auto& image = real->LoadThumbnail(ImageFile("boot", Color32(1, 2, 3, 255)));
+  image.Ref();
+  ASSERT_TRUE(Pump(image.loadTask()));
+  EXPECT_TRUE(image.ready());
+  made->ClearCache();
+  made->ReleaseAtlasTexture();
+  EXPECT_FALSE(real->GetTexture());
+  core::BootFactories::Clear();
 }
 
 }  // namespace
