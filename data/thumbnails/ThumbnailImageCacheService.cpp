@@ -37,12 +37,9 @@ void ThumbnailImage::Unref() {
 
 ThumbnailImageCacheService::ThumbnailImageCacheService() = default;
 
-ThumbnailImageCacheService::~ThumbnailImageCacheService() {
-  *alive_ = false;
-  // The handles go back to the image service, which may outlive us.
-  for (auto& [hash, state] : states_) state->handle.Dispose();
-  for (auto& state : replaced_) state->handle.Dispose();
-}
+// Handles still held by loads in flight are not given back: at the end of the
+// run the image service may already be gone.
+ThumbnailImageCacheService::~ThumbnailImageCacheService() { *alive_ = false; }
 
 void ThumbnailImageCacheService::Init(std::any param) {
   if (const auto* own = std::any_cast<InitParam>(&param)) {

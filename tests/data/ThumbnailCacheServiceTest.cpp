@@ -11,9 +11,11 @@
 #include "core/Framework.h"
 #include "data/InstallData.h"
 #include "data/images/ImageService.h"
+#include "data/resources/TexturePrestoreService.h"
 #include "data/thumbnails/DynamicAtlas.h"
 #include "data/thumbnails/ThumbnailImageCacheService.h"
 #include "platform/engine/graphics/Graphics.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/graphics/ImageCodec.h"
 #include "platform/engine/ui/Sprite.h"
 #include "tests/data/PictureDataFixture.h"
@@ -309,6 +311,22 @@ TEST_F(ThumbnailCacheTest, TheStartUpMakesTheRealCacheWhichKeepsAnAtlasOfItsOwn)
   made->ReleaseAtlasTexture();
   EXPECT_FALSE(real->GetTexture());
   core::BootFactories::Clear();
+}
+
+// The nine thumbnails the first library screen shows come with the app.
+TEST(ShippedThumbnails, EveryPrestoredAddressFindsItsTexture) {
+  engine::Resources::Get().SetRoot(std::filesystem::path(BRINDLEMERE_CONTENT_DIR) / "resources");
+  engine::Resources::Get().ClearCache();
+  TexturePrestoreService::RegisterTextureResources();
+  TexturePrestoreService service;
+  service.FillTable("127.0.0.1:8443");
+  ASSERT_EQ(service.table().size(), 9u);
+  for (const auto& [address, name] : service.table()) {
+    auto texture = service.GetPrestoreTexture(address);
+    ASSERT_TRUE(texture) << name;
+    EXPECT_EQ(texture->width(), 512) << name;
+  }
+  engine::Resources::Get().ClearCache();
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <exception>
 #include <mutex>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/AtomicFile.h"
+#include "platform/engine/graphics/ImageCodec.h"
 #include "tools/make-content/ImageCodecs.h"
 #include "tools/make-content/OutlinePdf.h"
 #include "tools/make-content/PackageWriter.h"
@@ -29,7 +31,44 @@ void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to
   WriteFile(to, *bytes);
 }
 
+// The shipped thumbnails, made from the generated ones so they are real pictures of the app.
+void WritePrestoreThumbnails(const std::vector<GeneratedPicture>& made, const std::filesystem::path& out) {
+  if (made.empty()) return;
+  std::filesystem::create_directories(out / "prestore");
+  std::filesystem::create_directories(out / "prestore-thumbnails");
+  size_t k = 0;
+  for (const auto& shipped : kPrestoreThumbnails) {
+    const GeneratedPicture& source = made[k++ % made.size()];
+    auto jpeg = engine::ReadFile(out / source.thumbnail);
+    if (!jpeg) throw std::runtime_error(source.thumbnail + ": cannot be read");
+    std::string bytes = *jpeg;
+    const std::string file = shipped.file;
+    const bool png = file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
+    if (png) {
+      std::string error;
+      auto image = engine::DecodeImage(std::span(reinterpret_cast<const uint8_t*>(jpeg->data()), jpeg->size()), &error);
+      if (!image) throw std::runtime_error(source.thumbnail + ": " + error);
+      auto encoded = engine::EncodePng(image->pixels.data(), image->width, image->height);
+      bytes.assign(encoded.begin(), encoded.end());
+    }
+    WriteFile(out / "prestore" / (std::string(shipped.resource) + (png ? ".png" : ".jpg")), bytes);
+    WriteFile(out / "prestore-thumbnails" / file, bytes);
+  }
+}
+
 }  // namespace
+
+const PrestoreThumbnail kPrestoreThumbnails[9] = {
+    {"a7c44d00716b47b8f353eddec25fb954f16097b3.jpg", "a7c44d00716b47b8f353eddec25fb954f16097b3"},
+    {"781f4d3e0bdcdb43b4b6c91e42a76bbbe906eae1.jpg", "781f4d3e0bdcdb43b4b6c91e42a76bbbe906eae1"},
+    {"932d58367a2f41d2e10644c0483f9d7fc832b3b0.png", "932d58367a2f41d2e10644c0483f9d7fc832b3b0"},
+    {"07020b99447e9e6f950d6443e44bfe39e5979e83.png", "07020b99447e9e6f950d6443e44bfe39e5979e83"},
+    {"240552845e7e33e69c6748ccd6b08f620bf77b4d.png", "240552845e7e33e69c6748ccd6b08f620bf77b4d"},
+    {"0d09b488bc7c1035d5c26faaacb663fffe20a142.jpg", "0d09b488bc7c1035d5c26faaacb663fffe20a142"},
+    {"cdf346a0fd37c5bbc34d3810cbf48e0c0be84429.jpg", "cdf346a0fd37c5bbc34d3810cbf48e0c0be84429"},
+    {"be5ffb3867d5431f8aa5ce1a89aab68068f04059.jpg", "be5ffb3867d5431f8aa5ce1a89aab68068f04059"},
+    {"e8401d0c030f340788a649c6f7f029efa2b363c6.jpg", "banner-1"},
+};
 
 PictureFiles MakePictureFiles(const PictureDescription& picture) {
   PictureFiles files;
@@ -115,6 +154,7 @@ std::vector<GeneratedPicture> GenerateContent(const std::vector<PictureDescripti
   work();
   for (auto& t : pool) t.join();
   if (failure) std::rethrow_exception(failure);
+  WritePrestoreThumbnails(results, out);
 
   nlohmann::ordered_json index = nlohmann::ordered_json::array();
   for (const auto& r : results) {

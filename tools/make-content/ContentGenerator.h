@@ -49,9 +49,20 @@ struct GeneratedPicture {
   double smallestRadius = 0;
 };
 
+// The thumbnails that ship inside the app: the file name of the server address each stands for, and
+// the name of its resource under "Prestore/". The app's lookup table holds the same nine.
+struct PrestoreThumbnail {
+  const char* file;
+  const char* resource;
+};
+extern const PrestoreThumbnail kPrestoreThumbnails[9];
+
 // Writes, under settings.out:
 //   packages/{id}.zip, thumbnails/{id}.jpg for every picture,
 //   assets/{zip asset} and assets/{thumbnail asset} for pictures that name app assets,
+//   prestore/{resource}.jpg or .png for the nine shipped thumbnails (the pictures' thumbnails in turn,
+//   in the encoding the address's file name says) and prestore-thumbnails/{file}, the same bytes under
+//   the name the server gives them,
 //   index.json, listing every picture (written last, so its presence means the run finished).
 // Throws std::runtime_error naming the picture on the first failure.
 std::vector<GeneratedPicture> GenerateContent(const std::vector<PictureDescription>& pictures,
