@@ -19,6 +19,7 @@
 #include "platform/engine/graphics/ImageCodec.h"
 #include "platform/engine/ui/Sprite.h"
 #include "tests/data/PictureDataFixture.h"
+#include "tests/data/WebQueueFixture.h"
 
 namespace data {
 namespace {
@@ -41,7 +42,7 @@ std::shared_ptr<engine::Texture2D> Solid(int side, Color32 colour) {
 class ThumbnailCacheTest : public test::PictureDataTest {
  protected:
   ThumbnailCacheTest() {
-    images.InitWithCacheRoot(files->cacheRoot());
+    images.InitWithCacheRoot(files->cacheRoot(), queue.web);
     // Cells of 200 pixels in a 1024 atlas: 0.25 × 800, and ceil(sqrt(9 + 8 × 2)) cells rounded up to 512.
     savedWidth_ = engine::Device::Get().screenWidth;
     engine::Device::Get().screenWidth = 800;
@@ -51,7 +52,8 @@ class ThumbnailCacheTest : public test::PictureDataTest {
   }
   ~ThumbnailCacheTest() override {
     engine::Device::Get().screenWidth = savedWidth_;
-    core::Framework::Reset();
+    core::Framework::SetThumbnailRenderSpecifics(0, 0);
+    core::Framework::SetThumbnailScale(1);
   }
 
   // A small opaque image file and its address.
@@ -80,6 +82,7 @@ class ThumbnailCacheTest : public test::PictureDataTest {
     cache.InitCache();
   }
 
+  test::WebQueue queue;
   ImageService images;
   DynamicAtlas atlas;
   ThumbnailImageCacheService cache;
@@ -244,6 +247,16 @@ TEST_F(ThumbnailCacheTest, ClearingDuringALoadAndFailedImagesWakeTheWaitersWitho
   images.ServiceLoop();
   EXPECT_FALSE(dropped.ready());
   EXPECT_EQ(cache.cursor(), -1);
+
+  // Given up and asked for again: it loads once, into one cell.
+  dropped.Ref();
+  dropped.Unref();
+  dropped.Ref();
+  ASSERT_TRUE(Pump(dropped.loadTask()));
+  player.StepFrames(3);
+  EXPECT_TRUE(dropped.ready());
+  EXPECT_EQ(cache.cursor(), 3);
+  EXPECT_FALSE(cache.slot(4));
 }
 
 TEST_F(ThumbnailCacheTest, RebuildsAtlasAndCellsAtANewScale) {
