@@ -39,6 +39,13 @@ void LayOutServerFolder(const fs::path& generated, const fs::path& out) {
 
   fs::remove_all(out);
   fs::create_directories(out / "files");
+  // The pre-stored thumbnails are served too, under the names the app asks for.
+  std::error_code ec;
+  if (fs::is_directory(generated / "prestore-thumbnails", ec)) {
+    fs::create_directories(out / "files/thumbnail");
+    for (const auto& f : fs::directory_iterator(generated / "prestore-thumbnails"))
+      if (f.is_regular_file()) fs::copy_file(f.path(), out / "files/thumbnail" / f.path().filename());
+  }
   json pictures = json::array();
   std::vector<std::string> ids;
   int sort = 1;
