@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/resources/PrestoreThumbnails.h"
 #include "tools/make-content/PictureDescription.h"
 #include "tools/make-content/RegionMap.h"
 
@@ -49,13 +50,8 @@ struct GeneratedPicture {
   double smallestRadius = 0;
 };
 
-// The thumbnails that ship inside the app: the file name of the server address each stands for, and
-// the name of its resource under "Prestore/". The app's lookup table holds the same nine.
-struct PrestoreThumbnail {
-  const char* file;
-  const char* resource;
-};
-extern const PrestoreThumbnail kPrestoreThumbnails[9];
+// The thumbnails that ship inside the app, from the app's own table.
+using data::kPrestoreThumbnails;
 
 // Writes, under settings.out:
 //   packages/{id}.zip, thumbnails/{id}.jpg for every picture,

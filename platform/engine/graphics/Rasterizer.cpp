@@ -12,6 +12,7 @@
 
 #include "platform/engine/graphics/RasterThreadPool.h"
 #include "platform/engine/graphics/RenderTexture.h"
+#include "platform/engine/graphics/Sampler.h"
 
 namespace engine {
 
@@ -52,14 +53,7 @@ inline int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
 }
 inline int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
-const std::array<float, 256>& ByteToFloat() {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = static_cast<float>(i) / 255.0f;
-    return t;
-  }();
-  return table;
-}
+using sampler_detail::ByteToFloat;
 
 // Clamps to 0..1; NaN becomes 0.
 inline float Saturate(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }

@@ -12,16 +12,8 @@ namespace engine {
 
 namespace {
 
+using sampler_detail::ByteToFloat;
 using sampler_detail::Tame;
-
-const std::array<float, 256>& ByteToFloat() {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = static_cast<float>(i) / 255.0f;
-    return t;
-  }();
-  return table;
-}
 
 inline int Wrap(int i, int size, TextureWrapMode wrap) {
   if (wrap == TextureWrapMode::Repeat) {

@@ -11,6 +11,7 @@
 // Texel centres sit at (i + 0.5) / size. An unbound sampler reads opaque
 // white, so a shader without a texture shows its vertex colour.
 
+#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -74,6 +75,16 @@ class TextureSampler {
 };
 
 namespace sampler_detail {
+
+// Byte channel values as floats 0..1, shared by sampling and blending.
+inline const std::array<float, 256>& ByteToFloat() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<float>(i) / 255.0f;
+    return t;
+  }();
+  return table;
+}
 
 // Keeps coordinates finite and within int range; NaN reads the first texel.
 inline float Tame(float v) {
