@@ -3,11 +3,17 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/MainQueue.h"
 #include "platform/engine/Task.h"
 
 namespace engine {
 
 WorkerPool& WorkerPool::Get() {
+  // Work on the pool posts its continuations to the main queue and logs, so
+  // both must outlive the pool: made first, they are destroyed after it joins
+  // its threads at exit.
+  MainQueue::Get();
+  Logger::Get();
   static WorkerPool pool(std::clamp(std::thread::hardware_concurrency(), 2u, 16u));
   return pool;
 }
