@@ -111,11 +111,7 @@ engine::Task<int32_t> LevelList::RetrieveDataFromServer(int32_t expandRange) {
     if (firstFetch_) {
       firstFetch_ = false;
       // Not ClearOldData: this fetch is still the one in flight until it ends.
-      items.clear();
-      heldBackByIndex_.clear();
-      originalIndexById_.clear();
-      heldBackById_.clear();
-      nextOriginalIndex_ = 0;
+      ClearItems();
     }
   }
   if (!result) co_return -1;
@@ -278,29 +274,23 @@ void LevelList::ClearColoredDict() {
 void LevelList::ClearBlank() {
   endReached = false;
   if (items.empty() || !items.front() || !IsPlaceholder(items.front()->id)) return;
-  items.clear();
-  heldBackByIndex_.clear();
-  originalIndexById_.clear();
-  heldBackById_.clear();
-  pendingFetch_ = {};
-  ++fetchGeneration_;
-  nextOriginalIndex_ = 0;
+  ClearOldData();
   engine::Log(catalogName.value_or("") + "      Clearing");
 }
 
 void LevelList::ClearList(std::string parameter) {
   eventParameter_ = std::move(parameter);
   endReached = false;
-  items.clear();
-  heldBackByIndex_.clear();
-  originalIndexById_.clear();
-  heldBackById_.clear();
-  nextOriginalIndex_ = 0;
+  ClearItems();
 }
 
 void LevelList::ClearOldData() {
   pendingFetch_ = {};
   ++fetchGeneration_;
+  ClearItems();
+}
+
+void LevelList::ClearItems() {
   items.clear();
   heldBackByIndex_.clear();
   originalIndexById_.clear();

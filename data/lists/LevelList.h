@@ -94,6 +94,8 @@ class LevelList : public core::ReadOnlyList<std::shared_ptr<LevelInfoExtendable>
   bool IsFinished(const Level& level) const;
   GamePlayModel* Model() const;
   void InsertClamped(int32_t index, Level level);
+  // Forgets the pictures, the held-back ones and the original order.
+  void ClearItems();
 
   std::unique_ptr<net::LevelListApi> remoteApi_;
   GamePlayModel* model_;
