@@ -25,34 +25,29 @@ const std::string& LocalAssetRoot() {
   return files->localAssetRoot();
 }
 
+// The stored pack and its wire form carry the same fields.
+template <class To, class From>
+std::shared_ptr<To> CopyPack(const From& from) {
+  auto to = std::make_shared<To>();
+  to->id = from.id;
+  to->sizeType = from.sizeType;
+  to->imageType = from.imageType;
+  to->superscriptType = from.superscriptType;
+  to->unlockType = from.unlockType;
+  to->thumbnailImageAddress = from.thumbnailImageAddress;
+  to->zipAddress = from.zipAddress;
+  to->onlineDate = from.onlineDate;
+  to->thumbnailClipPos = from.thumbnailClipPos;
+  to->categories = from.categories;
+  return to;
+}
+
 std::shared_ptr<net::LevelInfoExtendablePack> ToWire(const LevelInfoExtendablePack& pack) {
-  auto wire = std::make_shared<net::LevelInfoExtendablePack>();
-  wire->id = pack.id;
-  wire->sizeType = pack.sizeType;
-  wire->imageType = pack.imageType;
-  wire->superscriptType = pack.superscriptType;
-  wire->unlockType = pack.unlockType;
-  wire->thumbnailImageAddress = pack.thumbnailImageAddress;
-  wire->zipAddress = pack.zipAddress;
-  wire->onlineDate = pack.onlineDate;
-  wire->thumbnailClipPos = pack.thumbnailClipPos;
-  wire->categories = pack.categories;
-  return wire;
+  return CopyPack<net::LevelInfoExtendablePack>(pack);
 }
 
 std::shared_ptr<LevelInfoExtendablePack> FromWire(const net::LevelInfoExtendablePack& wire) {
-  auto pack = std::make_shared<LevelInfoExtendablePack>();
-  pack->id = wire.id;
-  pack->sizeType = wire.sizeType;
-  pack->imageType = wire.imageType;
-  pack->superscriptType = wire.superscriptType;
-  pack->unlockType = wire.unlockType;
-  pack->thumbnailImageAddress = wire.thumbnailImageAddress;
-  pack->zipAddress = wire.zipAddress;
-  pack->onlineDate = wire.onlineDate;
-  pack->thumbnailClipPos = wire.thumbnailClipPos;
-  pack->categories = wire.categories;
-  return pack;
+  return CopyPack<LevelInfoExtendablePack>(wire);
 }
 
 }  // namespace

@@ -50,26 +50,27 @@ const std::shared_ptr<ThumbnailImage>& LevelInfoExtendable::thumbnailImage() {
   return thumbnailImage_;
 }
 
-void LevelInfoExtendable::CopyFrom(const LevelInfo& source) {
-  sizeType = source.sizeType;
-  imageType = source.imageType;
-  superscriptType = source.superscriptType;
-  unlockType = source.unlockType;
-  thumbnailImageAddress = source.thumbnailImageAddress;
-  zipAddress = source.zipAddress;
-  onlineDate = source.onlineDate;
-  categories = source.categories;
+namespace {
+
+// The library details both record kinds carry.
+template <class Source>
+void CopyLibraryDetails(LevelInfoExtendable& to, const Source& source) {
+  to.sizeType = source.sizeType;
+  to.imageType = source.imageType;
+  to.superscriptType = source.superscriptType;
+  to.unlockType = source.unlockType;
+  to.thumbnailImageAddress = source.thumbnailImageAddress;
+  to.zipAddress = source.zipAddress;
+  to.onlineDate = source.onlineDate;
+  to.categories = source.categories;
 }
 
+}  // namespace
+
+void LevelInfoExtendable::CopyFrom(const LevelInfo& source) { CopyLibraryDetails(*this, source); }
+
 void LevelInfoExtendable::CopyFrom(const LevelInfoExtendable& source) {
-  sizeType = source.sizeType;
-  imageType = source.imageType;
-  superscriptType = source.superscriptType;
-  unlockType = source.unlockType;
-  thumbnailImageAddress = source.thumbnailImageAddress;
-  zipAddress = source.zipAddress;
-  onlineDate = source.onlineDate;
-  categories = source.categories;
+  CopyLibraryDetails(*this, source);
   thumbnailClipPos = source.thumbnailClipPos;
 }
 
