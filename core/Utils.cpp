@@ -119,7 +119,9 @@ std::string Utils::ToMD5String(const std::string& input) {
   std::string ascii = ToAscii(input);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  EVP_Digest(ascii.data(), ascii.size(), digest, &length, EVP_md5(), nullptr);
+  // An empty digest would open nothing and say nothing: a missing MD5 is an error.
+  if (!EVP_Digest(ascii.data(), ascii.size(), digest, &length, EVP_md5(), nullptr))
+    throw std::runtime_error("MD5 is not available");
   static const char* hex = "0123456789abcdef";
   std::string out;
   for (unsigned int i = 0; i < length; ++i) {

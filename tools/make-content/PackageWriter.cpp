@@ -12,8 +12,9 @@
 #include <system_error>
 
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 #include <zip.h>
+
+#include "core/Utils.h"
 
 namespace tools {
 
@@ -90,18 +91,8 @@ struct EntrySource {
 }  // namespace
 
 std::string PackagePassword(const std::string& id, const std::string& keySuffix) {
-  std::string text = id + keySuffix;
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr))
-    throw std::runtime_error("MD5 is not available");
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
-  }
-  return out;
+  // The app opens a package with the same digest.
+  return core::Utils::ToMD5String(id + keySuffix);
 }
 
 bool ValidKeySuffix(const std::string& keySuffix) {
