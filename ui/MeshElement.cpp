@@ -8,24 +8,6 @@
 
 namespace ui {
 
-const std::vector<engine::InterfaceVertex>& ImageWithExposedVertex::vertexData() {
-  if (!built_) {
-    builder_.Clear();
-    BuildGeometry(builder_);
-    built_ = true;
-  }
-  return builder_.vertices();
-}
-
-const std::vector<engine::InterfaceVertex>& TextWithExposedVertex::vertexData() {
-  if (!built_) {
-    builder_.Clear();
-    BuildGeometry(builder_);
-    built_ = true;
-  }
-  return builder_.vertices();
-}
-
 // ---- MeshElement ----------------------------------------------------------------
 
 std::vector<VertexData>& MeshElement::vertexDatas() {

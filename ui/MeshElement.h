@@ -28,9 +28,18 @@ class IVertexDataExposed {
   virtual void ClearVertexData() = 0;
 };
 
-class ImageWithExposedVertex : public engine::Image, public IVertexDataExposed {
+// `Graphic` (an image or a text) whose built vertices are kept for reading.
+template <class Graphic>
+class WithExposedVertex : public Graphic, public IVertexDataExposed {
  public:
-  const std::vector<engine::InterfaceVertex>& vertexData() override;
+  const std::vector<engine::InterfaceVertex>& vertexData() override {
+    if (!built_) {
+      builder_.Clear();
+      this->BuildGeometry(builder_);
+      built_ = true;
+    }
+    return builder_.vertices();
+  }
   void ClearVertexData() override { built_ = false; }
 
  private:
@@ -38,15 +47,8 @@ class ImageWithExposedVertex : public engine::Image, public IVertexDataExposed {
   bool built_ = false;
 };
 
-class TextWithExposedVertex : public engine::Text, public IVertexDataExposed {
- public:
-  const std::vector<engine::InterfaceVertex>& vertexData() override;
-  void ClearVertexData() override { built_ = false; }
-
- private:
-  engine::MeshBuilder builder_;
-  bool built_ = false;
-};
+class ImageWithExposedVertex : public WithExposedVertex<engine::Image> {};
+class TextWithExposedVertex : public WithExposedVertex<engine::Text> {};
 
 // Base of every mesh element.
 class MeshElement : public engine::Component {
