@@ -6,10 +6,8 @@
 #include <memory>
 
 #include "core/Framework.h"
-#include "core/ScheduleService.h"
 #include "core/ServiceProvider.h"
-#include "net/web/EngineHttpRequest.h"
-#include "net/web/WebRequestService.h"
+#include "tests/net/NetTestSupport.h"
 
 namespace data::test {
 
@@ -17,14 +15,7 @@ class WebQueue {
  public:
   WebQueue() {
     core::Framework::SetServiceProvider(std::make_unique<core::ServiceProvider>());
-    auto scheduleOwned = std::make_unique<core::ScheduleService>();
-    schedule = scheduleOwned.get();
-    schedule->Init({});
-    core::Framework::serviceProvider()->RegisterService(std::move(scheduleOwned));
-    auto webOwned = std::make_unique<net::WebRequestService>();
-    web = webOwned.get();
-    web->Init(net::WebRequestServiceConfig{schedule, 5, 10});
-    core::Framework::serviceProvider()->RegisterService(std::move(webOwned));
+    nettest::RegisterWebQueue(schedule, web);
   }
   ~WebQueue() { core::Framework::SetServiceProvider(nullptr); }
   WebQueue(const WebQueue&) = delete;

@@ -28,6 +28,19 @@ namespace nettest {
 // 2024-03-10 12:00:00 UTC.
 constexpr int64_t kNoonMarch10 = 1710072000000LL;
 
+// Registers the schedule and the web request queue (six levels, ten running
+// on each, as at start-up) with the framework's registry, and says where they are.
+inline void RegisterWebQueue(core::ScheduleService*& schedule, net::WebRequestService*& web) {
+  auto scheduleOwned = std::make_unique<core::ScheduleService>();
+  schedule = scheduleOwned.get();
+  schedule->Init({});
+  core::Framework::serviceProvider()->RegisterService(std::move(scheduleOwned));
+  auto webOwned = std::make_unique<net::WebRequestService>();
+  web = webOwned.get();
+  web->Init(net::WebRequestServiceConfig{schedule, 5, 10});
+  core::Framework::serviceProvider()->RegisterService(std::move(webOwned));
+}
+
 class RetryRecorder : public core::IMessageListener {
  public:
   bool IsActive() override { return true; }
@@ -62,14 +75,7 @@ class NetTest : public ::testing::Test {
     bus->Init({});
     core::Framework::serviceProvider()->RegisterService(std::move(busOwned));
     bus->AddListener(retries);
-    auto scheduleOwned = std::make_unique<core::ScheduleService>();
-    schedule = scheduleOwned.get();
-    schedule->Init({});
-    core::Framework::serviceProvider()->RegisterService(std::move(scheduleOwned));
-    auto webOwned = std::make_unique<net::WebRequestService>();
-    web = webOwned.get();
-    web->Init(net::WebRequestServiceConfig{schedule, 5, 10});
-    core::Framework::serviceProvider()->RegisterService(std::move(webOwned));
+    RegisterWebQueue(schedule, web);
   }
 
   void TearDown() override {
