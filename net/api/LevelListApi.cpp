@@ -11,6 +11,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/web/WebRequest.h"
 
 namespace net {
 
@@ -33,21 +34,7 @@ constexpr int64_t kFirstUnixSecond = -62135596800LL;  // 0001-01-01
 
 }  // namespace
 
-std::string EncodeQueryValue(const std::string& value) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : value) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string EncodeQueryValue(const std::string& value) { return engine::EscapeURL(value); }
 
 engine::Task<LevelListApi::Result> LevelListApi::Run(std::string listId, int32_t listOffset, int32_t listLimit,
                                                      int32_t listDay, std::string extra) {

@@ -147,25 +147,28 @@ std::filesystem::path WebRequest::ExtraCaFile() {
 
 // ---- creation ---------------------------------------------------------------
 
-std::string EncodeWebForm(const std::vector<std::pair<std::string, std::string>>& fields) {
-  auto encode = [](const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-      if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-        out.push_back(static_cast<char>(c));
-      } else {
-        out.push_back('%');
-        out.push_back(hex[c >> 4]);
-        out.push_back(hex[c & 15]);
-      }
+std::string EscapeURL(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    // Plain ASCII ranges: the result must not depend on the C library's locale.
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
     }
-    return out;
-  };
+  }
+  return out;
+}
+
+std::string EncodeWebForm(const std::vector<std::pair<std::string, std::string>>& fields) {
   std::string body;
   for (auto& [key, value] : fields) {
     if (!body.empty()) body.push_back('&');
-    body += encode(key) + "=" + encode(value);
+    body += EscapeURL(key) + "=" + EscapeURL(value);
   }
   return body;
 }

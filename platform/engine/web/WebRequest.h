@@ -161,6 +161,8 @@ class WebRequest {
   std::shared_ptr<Texture2D> texture_;
 };
 
+// Percent-encodes every byte but letters, digits and "-._~": "two words" gives "two%20words".
+std::string EscapeURL(const std::string& text);
 // URL-encodes form fields: "a=1&b=two%20words".
 std::string EncodeWebForm(const std::vector<std::pair<std::string, std::string>>& fields);
 
