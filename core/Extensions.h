@@ -1,5 +1,6 @@
 #pragma once
-// Collection helpers shared across the app, and the colour helper WithAlpha.
+// Collection helpers shared across the app, one-coordinate changes of a
+// transform's local position and scale, and the colour helper WithAlpha.
 
 #include <cstddef>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/ui/RectTransform.h"
 
 namespace core::Extensions {
 
@@ -52,6 +54,30 @@ void ForEachFrom(std::vector<T>& list, std::size_t startIndex, F action) {
 template <class K, class V, class F>
 void ForEachValue(std::map<K, V>& dictionary, F action) {
   for (auto& [k, v] : dictionary) action(v);
+}
+
+inline void SetLocalX(engine::RectTransform& transform, float x) {
+  engine::Vector3 p = transform.localPosition();
+  p.x = x;
+  transform.SetLocalPosition(p);
+}
+
+inline void LocalTranslateX(engine::RectTransform& transform, float dx) {
+  engine::Vector3 p = transform.localPosition();
+  p.x += dx;
+  transform.SetLocalPosition(p);
+}
+
+inline void LocalTranslateY(engine::RectTransform& transform, float dy) {
+  engine::Vector3 p = transform.localPosition();
+  p.y += dy;
+  transform.SetLocalPosition(p);
+}
+
+// (s, s, unchanged z).
+inline void SetLocalScaleXY(engine::RectTransform& transform, float s) {
+  transform.localScale.x = s;
+  transform.localScale.y = s;
 }
 
 inline Color WithAlpha(Color color, float alpha) {

@@ -1,5 +1,6 @@
 // Utilities: dates in the preferences, MD5, colours, modulo, the checked
-// cast, locale facts, memory, the ordered save queue and box files.
+// cast, locale facts, memory, the ordered save queue, box files and the
+// transform helpers.
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include "core/Utils.h"
 #include "platform/engine/Localization.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/ui/RectTransform.h"
 
 using coretest::CoreTest;
 using core::Utils;
@@ -144,4 +147,26 @@ TEST_F(CoreTest, EventManagerCallsHandlersInOrderUntilRemoved) {
     if (v < 4) list.push_back(v + 1);
   });
   EXPECT_EQ(seen, (std::vector<int>{2, 3, 4})) << "the count is read anew at each step";
+}
+
+TEST_F(CoreTest, TransformHelpersChangeOnlyTheirCoordinate) {
+  engine::SceneObject parent("Parent");
+  auto& parentRect = parent.AddComponent<engine::RectTransform>();
+  parentRect.sizeDelta = {200, 100};
+  auto& child = parent.CreateChild("Child").AddComponent<engine::RectTransform>();
+  child.SetAnchors({0, 0}, {1, 1});  // stretched: the local position is not the anchored one
+  child.SetLocalPosition({10, 20, 3});
+  child.localScale = {2, 2, 5};
+
+  core::Extensions::SetLocalX(child, -4);
+  core::Extensions::LocalTranslateX(child, 1.5f);
+  core::Extensions::LocalTranslateY(child, -8);
+  core::Extensions::SetLocalScaleXY(child, 0.5f);
+  const engine::Vector3 p = child.localPosition();
+  EXPECT_FLOAT_EQ(p.x, -2.5f);
+  EXPECT_FLOAT_EQ(p.y, 12);
+  EXPECT_FLOAT_EQ(p.z, 3);
+  EXPECT_FLOAT_EQ(child.localScale.x, 0.5f);
+  EXPECT_FLOAT_EQ(child.localScale.y, 0.5f);
+  EXPECT_FLOAT_EQ(child.localScale.z, 5);
 }
