@@ -36,6 +36,7 @@ DeployConfig DeployConfig::FromJson(const nlohmann::json& entry) {
   c.keyStorePath = Text(entry, "keyStorePath");
   c.keyStoreAlias = Text(entry, "keyStoreAlias");
   c.server = Text(entry, "server");
+  c.supportEmail = Text(entry, "supportEmail");
   while (!c.server.empty() && c.server.back() == '/') c.server.pop_back();
   if (auto it = entry.find("logEnabled"); it != entry.end() && it->is_boolean()) c.logEnabled = it->get<bool>();
   for (auto& k : KeySettings) {

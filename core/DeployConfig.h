@@ -2,7 +2,7 @@
 // The build's deploy configuration, read once at start-up from the resource
 // "DeployConfigAsset" (JSON: {"configSet": {"release", "debug", "preview",
 // "exportProject"}}). The app uses the release entry: the content server's
-// address, the log switch and the attribution token.
+// address, the log switch, the attribution token and the support address.
 //
 // Keys and passwords never ship in the resource: they come from settings
 // outside it (environment variables, see KeySettings), and any value the
@@ -24,6 +24,7 @@ struct DeployConfig {
   std::string precompileDefine;
   std::string keyStorePath, keyStorePassword, keyStoreAlias, keyPassword;
   std::string server;  // no trailing slash
+  std::string supportEmail;  // where the feedback mail goes
   bool logEnabled = false;
 
   // The settings the keys and passwords are read from.

@@ -10,6 +10,7 @@
 #include "core/Framework.h"
 #include "core/Messages.h"
 #include "data/records/InventoryModel.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/graphics/Graphics.h"
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/particles/ParticleSystem.h"
@@ -25,6 +26,7 @@
 #include "ui/BasicZoomButton.h"
 #include "ui/ClearController.h"
 #include "ui/ClickParticleControllor.h"
+#include "ui/FeedbackButton.h"
 #include "ui/EnginePointerEventParser.h"
 #include "ui/LoopShine.h"
 #include "ui/ToggleReplayButton.h"
@@ -315,6 +317,23 @@ TEST_F(SmallEffectsTest, TheReplayToggleBubblesOneReusedEventWithoutCapturingThe
   EXPECT_EQ(listener.events[0]->name(), "ToggleReplayEvent");
   EXPECT_EQ(listener.events[0]->sender, &node.node());
   EXPECT_FALSE(click.captured());
+}
+
+TEST_F(SmallEffectsTest, TheFeedbackButtonOpensAMailToTheConfiguredSupportAddress) {
+  auto& o = Object("feedback");
+  auto& node = o.AddComponent<ui::NodeComponent>();
+  o.AddComponent<ui::FeedbackButton>();
+  player->Step(kDt);
+  auto& opened = engine::Device::Get().openedUrls;
+  const size_t before = opened.size();
+  ui::ClickEvent click;
+  node.node().BubbleEvent(click);
+  ASSERT_EQ(opened.size(), before + 1);
+  // The shipped deploy configuration's address.
+  EXPECT_EQ(opened.back(), "mailto:support%40brindlemere.app?subject=Brindlemere%20Feedback&body=");
+  EXPECT_EQ(ui::FeedbackButton::MailAddress("help+me@x.org", "a b+c", "é"),
+            "mailto:help%2Bme%40x.org?subject=a%20b%2Bc&body=%C3%A9")
+      << "spaces become %20 and a plus stays a plus";
 }
 
 TEST_F(SmallEffectsTest, TheBagCounterFollowsTheInventoryWhileShownAndLetsGoWhenDestroyed) {
