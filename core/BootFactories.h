@@ -18,6 +18,7 @@
 #include "core/BaseModel.h"
 #include "core/BaseService.h"
 #include "core/TypeName.h"
+#include "core/placeholders/JavaUtil.h"
 #include "platform/engine/Log.h"
 
 namespace core {
@@ -55,9 +56,11 @@ class BootFactories {
   static bool IsInstalled() {
     return Table<Root<StandIn>>().count(SimpleTypeName<StandIn>()) > 0;
   }
+  // Forgets every installed class and the plugin bridge's calls.
   static void Clear() {
     Table<BaseService>().clear();
     Table<BaseModel>().clear();
+    JavaUtil::bridge = {};
   }
 
  private:

@@ -11,6 +11,7 @@
 #include "core/ServiceProvider.h"
 #include "core/Utils.h"
 #include "core/placeholders/JavaUtil.h"
+#include "platform/engine/graphics/BuiltinShaders.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Localization.h"
@@ -38,8 +39,7 @@ std::string Booter::TodayColonText() {
 
 void Booter::Awake() {
   instance_ = this;
-  // The copy material goes to the plugin bridge and the resource service when
-  // those land; neither exists yet.
+  if (CopyMaterial) JavaUtil::SetCopyMaterial(CopyMaterial);
   Boot::Start(*this).Forget();
   LoadPaintCountInDayData();
   LoadPaintCountData();
@@ -298,6 +298,7 @@ Booter& InstallBooter(engine::Scene& scene, std::shared_ptr<BootWebClient> webCl
   auto& booter = root->AddComponent<Booter>();
   root->AddComponent<ApplicationStateNotifier>();
   booter.webClient = std::move(webClient);
+  booter.CopyMaterial = std::make_shared<engine::Material>(engine::shaders::kCopy);
   booter.openingView = &root->CreateChild("OpeningView").AddComponent<OpeningView>();
   booter.m_UIHotRevPresenter = &root->CreateChild("UIHotRevPresenter").AddComponent<UIHotRevPresenter>();
   booter.UIPaySpecialPresenter_ = &root->CreateChild("UIPaySpecialPresenter").AddComponent<UIPaySpecialPresenter>();

@@ -16,6 +16,7 @@
 #include "core/placeholders/Views.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/graphics/Material.h"
 #include "platform/engine/Scene.h"
 
 namespace core {
@@ -56,6 +57,8 @@ class Booter : public engine::Component, public IBootConfig {
   engine::SceneObject* _logViewReporter = nullptr;
   engine::Prefab myGameTimer;
   std::shared_ptr<BootWebClient> webClient;
+  // Draws a rendered tile into its place; handed to the native plugin bridge at wake-up.
+  std::shared_ptr<engine::Material> CopyMaterial;
 
   int32_t user_ClickLevel_count = 0;
   std::string user_LastPlayDate;

@@ -4,9 +4,11 @@
 #include "core/BusService.h"
 #include "core/DataService.h"
 #include "core/Framework.h"
+#include "core/placeholders/JavaUtil.h"
 #include "data/GamePlayModel.h"
 #include "data/images/ImageService.h"
 #include "data/offline/OfflineController.h"
+#include "data/plugin/JavaUtil.h"
 #include "data/records/InventoryModel.h"
 #include "data/resources/ResourceService.h"
 #include "data/resources/TexturePrestoreService.h"
@@ -56,6 +58,19 @@ void InstallLaunchDataHooks() {
   hooks.reloadPageModels = [] { return ReloadPageModels(); };
 }
 
+// The start-up reaches the plugin through the core's door; these are the real calls.
+void InstallPluginBridge() {
+  auto& bridge = core::JavaUtil::bridge;
+  bridge.init = [] { JavaUtil::Init(); };
+  bridge.hideSplash = [] { JavaUtil::HideSplash(); };
+  bridge.getVersion = [] { return JavaUtil::GetVersion(); };
+  bridge.getRegionCodeEx = [] { return JavaUtil::GetRegionCodeEx(); };
+  bridge.getCarrierNetworkType = [] { return JavaUtil::GetCarrierNetworkType(); };
+  bridge.setCopyMaterial = [](std::shared_ptr<engine::Material> material) {
+    JavaUtil::CopyMaterial = std::move(material);
+  };
+}
+
 }  // namespace
 
 void InstallData() {
@@ -71,6 +86,7 @@ void InstallData() {
   });
   core::BootFactories::Install<core::CollectionViewModel, CollectionViewModel>();
   InstallLaunchDataHooks();
+  InstallPluginBridge();
 }
 
 }  // namespace data

@@ -1,22 +1,49 @@
 #pragma once
-// Stand-in for the native plugin bridge until it lands: the few calls the
-// start-up and the utilities make, doing the least (device facts from the
-// engine layer, the rest recorded). The bridge replaces this class.
+// The start-up's and the utilities' door to the native plugin bridge. The
+// bridge lives above the core, so it installs its calls here (`bridge`);
+// until it does, each call does the least: device facts from the engine
+// layer, the rest recorded.
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/Device.h"
+#include "platform/engine/graphics/Material.h"
 
 namespace core {
 
 class JavaUtil {
  public:
-  static void Init() { initialised = true; }
-  static void HideSplash() { splashHidden = true; }
-  static std::string GetVersion() { return engine::Device::Get().version; }
+  // The bridge's own calls; one left empty keeps the stand-in's answer.
+  struct Bridge {
+    std::function<void()> init;
+    std::function<void()> hideSplash;
+    std::function<std::string()> getVersion;
+    std::function<std::string()> getRegionCodeEx;
+    std::function<std::string()> getCarrierNetworkType;
+    std::function<void(std::shared_ptr<engine::Material>)> setCopyMaterial;
+  };
+  static inline Bridge bridge;
+
+  static void Init() {
+    initialised = true;
+    if (bridge.init) bridge.init();
+  }
+  static void HideSplash() {
+    splashHidden = true;
+    if (bridge.hideSplash) bridge.hideSplash();
+  }
+  static std::string GetVersion() { return bridge.getVersion ? bridge.getVersion() : engine::Device::Get().version; }
   // No plugin: no region of its own, so callers fall back to the language.
-  static std::string GetRegionCodeEx() { return ""; }
-  static std::string GetCarrierNetworkType() { return "mobile"; }
+  static std::string GetRegionCodeEx() { return bridge.getRegionCodeEx ? bridge.getRegionCodeEx() : ""; }
+  static std::string GetCarrierNetworkType() {
+    return bridge.getCarrierNetworkType ? bridge.getCarrierNetworkType() : "mobile";
+  }
+  // The material that draws a rendered tile into its place.
+  static void SetCopyMaterial(std::shared_ptr<engine::Material> material) {
+    if (bridge.setCopyMaterial) bridge.setCopyMaterial(std::move(material));
+  }
 
   static inline bool initialised = false;
   static inline bool splashHidden = false;

@@ -108,7 +108,13 @@ class BootTest : public coretest::CoreTest {
 
 TEST_F(BootTest, HeadlessRunBootsThroughTheWholeSequence) {
   engine::LogCapture log;
+  std::shared_ptr<engine::Material> handedCopyMaterial;
+  core::JavaUtil::bridge.setCopyMaterial = [&](std::shared_ptr<engine::Material> m) { handedCopyMaterial = m; };
   auto& booter = Run();
+  core::JavaUtil::bridge = {};
+  ASSERT_TRUE(handedCopyMaterial) << "the plugin bridge gets the copy material at wake-up";
+  EXPECT_EQ(handedCopyMaterial, booter.CopyMaterial);
+  EXPECT_EQ(handedCopyMaterial->shader().name(), "Hidden/Copy");
   auto* provider = core::Framework::serviceProvider();
   ASSERT_NE(provider, nullptr);
   EXPECT_EQ(provider->registeredNames(),

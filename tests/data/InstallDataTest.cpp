@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "core/BootFactories.h"
+#include "core/placeholders/JavaUtil.h"
 #include "data/GamePlayModel.h"
 #include "data/InstallData.h"
 #include "data/images/ImageService.h"
+#include "data/plugin/JavaUtil.h"
 #include "data/resources/ResourceService.h"
 #include "data/resources/TexturePrestoreService.h"
+#include "platform/engine/graphics/BuiltinShaders.h"
+#include "platform/plugin/UtilFunctions.h"
 
 namespace data {
 namespace {
@@ -19,7 +23,20 @@ TEST(InstallData, TheStartUpMakesTheRealClasses) {
   EXPECT_TRUE(dynamic_cast<ResourceService*>(core::BootFactories::Make<core::ResourceService>().get()));
   EXPECT_TRUE(dynamic_cast<TexturePrestoreService*>(core::BootFactories::Make<core::TexturePrestoreService>().get()));
   EXPECT_TRUE(core::BootFactories::IsInstalled<core::InventoryModel>());
+
+  // The start-up's plugin calls reach the real bridge.
+  auto material = std::make_shared<engine::Material>(engine::shaders::kCopy);
+  core::JavaUtil::SetCopyMaterial(material);
+  EXPECT_EQ(JavaUtil::CopyMaterial, material);
+  const int hidden = plugin::UtilFunctions::Get().hideSplashCount();
+  core::JavaUtil::HideSplash();
+  EXPECT_EQ(plugin::UtilFunctions::Get().hideSplashCount(), hidden + 1);
+  EXPECT_EQ(core::JavaUtil::GetCarrierNetworkType(), plugin::UtilFunctions::Get().GetCarrierNetworkType());
+
   core::BootFactories::Clear();
+  core::JavaUtil::HideSplash();
+  EXPECT_EQ(plugin::UtilFunctions::Get().hideSplashCount(), hidden + 1) << "cleared, the stand-in answers again";
+  JavaUtil::CopyMaterial = nullptr;
 }
 
 }  // namespace
