@@ -1,45 +1,46 @@
 #include "data/resources/ResourceService.h"
 
-#include <fstream>
-
+#include "core/Framework.h"
 #include "data/plugin/JavaUtil.h"
+#include "net/web/EngineHttpRequest.h"
+#include "net/web/WebRequestService.h"
+#include "platform/engine/Log.h"
 
 namespace data {
 
-ResourceService::ResourceService() : pngSource(&ResourceService::ReadLocalFile) {}
-
-engine::Task<std::optional<std::vector<uint8_t>>> ResourceService::ReadLocalFile(const std::string& address) {
-  std::string path = address;
-  if (path.rfind("file://", 0) == 0) {
-    path = path.substr(7);
-  } else if (path.find("://") != std::string::npos) {
-    engine::LogWarning("No reader for " + address);
-    return engine::FromResult(std::optional<std::vector<uint8_t>>());
-  }
-  return engine::RunOnWorker([path]() -> std::optional<std::vector<uint8_t>> {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) return std::nullopt;
-    return bytes;
-  });
-}
-
 engine::Task<std::shared_ptr<engine::Texture2D>> ResourceService::RawLoad(std::string url, PNG format) {
-  auto bytes = co_await pngSource(url);
-  if (!bytes || bytes->empty()) throw ResourceLoadException(url, format.ClassName(), "Texture2D");
-  auto texture = engine::Texture2D::Create(2, 2);
-  if (!texture->LoadImage(*bytes, format.nonReadable && !format.makeMipmappedCopy)) {
-    texture->Destroy();
+  auto* web = core::Framework::GetService<net::WebRequestService>();
+  if (!web) {
+    engine::LogError("There is no web request queue to load " + url);
+    throw ResourceLoadException(url, format.ClassName(), "Texture2D");
+  }
+  auto request = web->BuildRequest<net::EngineHttpRequestTexture>(5);
+  request->retryCount = 0;
+  request->timeout = 15;
+  request->nonReadable = format.nonReadable;
+  request->url = url;
+  auto running = request->Run();
+  co_await running;
+  if (!request->succeeded() || !request->texture()) {
+    request->Dispose();
     throw ResourceLoadException(url, format.ClassName(), "Texture2D");
   }
   if (format.makeMipmappedCopy) {
-    auto copy = engine::Texture2D::Create(texture->width(), texture->height(), texture->format(), true);
-    copy->LoadImage(*bytes, format.nonReadable);
+    auto downloaded = request->texture();
+    auto copy = engine::Texture2D::Create(downloaded->width(), downloaded->height(), downloaded->format(), true);
+    const bool decoded = copy->LoadImage(*request->data(), format.nonReadable);
+    request->Dispose();  // destroys the downloaded texture
+    if (!decoded) {
+      copy->Destroy();
+      throw ResourceLoadException(url, format.ClassName(), "Texture2D");
+    }
     copy->Apply(true, format.nonReadable);
-    texture->Destroy();
     co_return copy;
   }
+  // The caller keeps the downloaded texture: taken out of the request, it
+  // outlives the request's release.
+  auto texture = request->TakeTexture();
+  request->Dispose();
   co_return texture;
 }
 

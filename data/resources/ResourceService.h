@@ -5,15 +5,12 @@
 // whole page or tile, run one at a time because the plugin's renderer holds
 // one document at a time.
 //
-// Addresses are file paths or "file://" addresses. Image bytes come from
-// `pngSource`; by default it reads local files, and the start-up can route it
-// through the web request service for web addresses.
+// PNG (or JPEG) files come through the web request queue, from the web or
+// from the device (a path or a "file://" address); WebP and PDF addresses are
+// file paths.
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "data/plugin/JavaUtil.h"
 #include "data/resources/ResourceLoadDescriptor.h"
@@ -27,11 +24,7 @@ namespace data {
 
 class ResourceService : public core::ResourceService {
  public:
-  // The bytes at an address, or nothing when it cannot be read.
-  using ByteSource = std::function<engine::Task<std::optional<std::vector<uint8_t>>>(const std::string& address)>;
-
-  ResourceService();
-
+  // A texture the caller keeps (downloaded at priority 5, no repeat, 15 s).
   engine::Task<std::shared_ptr<engine::Texture2D>> RawLoad(std::string url, PNG format);
   engine::Task<std::shared_ptr<engine::RenderTexture>> RawLoad(std::string url, WEBP format);
   // Whole page: a new render texture; tile mode: the descriptor's tile texture, filled.
@@ -42,10 +35,6 @@ class ResourceService : public core::ResourceService {
   engine::Task<> WaitForPDFLoading();
 
   bool pdfLoading() const { return pdfLoading_; }
-
-  ByteSource pngSource;
-  // Reads a plain path or a "file://" address on a worker.
-  static engine::Task<std::optional<std::vector<uint8_t>>> ReadLocalFile(const std::string& address);
 
  private:
   bool pdfLoading_ = false;

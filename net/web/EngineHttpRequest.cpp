@@ -86,6 +86,10 @@ std::shared_ptr<engine::Texture2D> EngineHttpRequestTexture::texture() const {
   return succeeded() ? engineRequest()->texture() : nullptr;
 }
 
+std::shared_ptr<engine::Texture2D> EngineHttpRequestTexture::TakeTexture() {
+  return succeeded() ? engineRequest()->TakeTexture() : nullptr;
+}
+
 void EngineHttpRequest::ExecuteRequest(const RequestFinishNotifier& serviceNotifier) {
   auto slot = std::make_shared<RequestSlot>(serviceNotifier, priority_);
   if (state_ != State::Queued) return;  // disposed while it waited: the slot goes back at once

@@ -93,6 +93,9 @@ class EngineHttpRequestTexture : public EngineHttpRequest {
   bool nonReadable = true;
   // The downloaded texture when succeeded, else null. The request owns it.
   std::shared_ptr<engine::Texture2D> texture() const;
+  // The downloaded texture when succeeded, handed over: disposing the
+  // request no longer destroys it.
+  std::shared_ptr<engine::Texture2D> TakeTexture();
 
  protected:
   std::unique_ptr<engine::WebRequest> CreateEngineWebRequest() override;

@@ -11,7 +11,9 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/graphics/ImageCodec.h"
 #include "platform/plugin/PDFRenderHelper.h"
+#include "tests/data/WebQueueFixture.h"
 #include "tests/plugin/PluginFixtures.h"
+#include "tests/tools/TestServer.h"
 
 namespace data {
 namespace {
@@ -42,6 +44,7 @@ class ResourceServiceTest : public ::testing::Test {
 
   fixtures::TempFolder dir;
   engine::HeadlessPlayer player;
+  test::WebQueue queue;
   ResourceService service;
 };
 
@@ -52,6 +55,8 @@ TEST_F(ResourceServiceTest, PngFilesLoadAsTexturesOrMippedCopies) {
   EXPECT_EQ(plain.Result()->width(), 16);
   EXPECT_FALSE(plain.Result()->isReadable());
   EXPECT_EQ(plain.Result()->mipmapCount(), 1);
+  player.StepFrames(2);
+  EXPECT_FALSE(plain.Result()->IsDestroyed()) << "the caller keeps the texture after the request is released";
 
   PNG readableCopy;
   readableCopy.nonReadable = false;
@@ -66,6 +71,21 @@ TEST_F(ResourceServiceTest, PngFilesLoadAsTexturesOrMippedCopies) {
   for (const std::string& bad : {dir.File("missing.png"), dir.File("text.png")}) {
     EXPECT_EQ(Failure(service.RawLoad(bad, PNG::Default())), "Resource load Failed !! [" + bad + "] [PNG] [Texture2D]");
   }
+}
+
+TEST_F(ResourceServiceTest, PngImagesDownloadOverHttpsOnceWithoutRepeats) {
+  tools::testing::TestServer server;
+  WritePng(dir.File("t.png"), 4, 4);
+  std::ifstream in(dir.File("t.png"), std::ios::binary);
+  tools::testing::WriteFile(server.root() / "files/thumbnail/t.png",
+                            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+
+  auto texture = service.RawLoad(server.Url("/thumbnail/t.png"), PNG::Default());
+  ASSERT_TRUE(Finish(texture));
+  EXPECT_EQ(texture.Result()->width(), 4);
+  EXPECT_EQ(Failure(service.RawLoad(server.Url("/thumbnail/missing.png"), PNG::Default())),
+            "Resource load Failed !! [" + server.Url("/thumbnail/missing.png") + "] [PNG] [Texture2D]");
+  EXPECT_EQ(server.server().CountFor("/thumbnail/missing.png"), 1) << "a failed image is not asked for again";
 }
 
 TEST_F(ResourceServiceTest, WebPLoadsPassThePluginsResultAndFailure) {

@@ -115,6 +115,9 @@ class WebRequest {
   // and after Dispose. The request owns it: Dispose and destruction destroy it
   // at the end of the frame, so a caller that keeps drawing it keeps the request.
   const std::shared_ptr<Texture2D>& texture() const { return texture_; }
+  // Hands the decoded texture over to the caller, who keeps it; the request
+  // then no longer destroys it.
+  std::shared_ptr<Texture2D> TakeTexture() { return std::move(texture_); }
 
   // Stops a running transfer; its completion event still fires, reporting a
   // connection error "Request aborted". Does nothing before Send or after the end.
