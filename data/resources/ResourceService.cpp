@@ -8,7 +8,7 @@
 
 namespace data {
 
-engine::Task<std::shared_ptr<engine::Texture2D>> ResourceService::RawLoad(std::string url, PNG format) {
+engine::Task<std::shared_ptr<engine::Texture2D>> ResourceService::LoadPng(std::string url, PNG format) {
   auto* web = core::Framework::GetService<net::WebRequestService>();
   if (!web) {
     engine::LogError("There is no web request queue to load " + url);
@@ -44,11 +44,11 @@ engine::Task<std::shared_ptr<engine::Texture2D>> ResourceService::RawLoad(std::s
   co_return texture;
 }
 
-engine::Task<std::shared_ptr<engine::RenderTexture>> ResourceService::RawLoad(std::string url, WEBP format) {
-  co_return co_await JavaUtil::LoadWebP(url, format.width, format.height, format.useHalfPrecision, format.mipCount);
+engine::Task<std::shared_ptr<engine::RenderTexture>> ResourceService::RawLoad(const Url& url, WEBP format) {
+  return JavaUtil::LoadWebP(url.address(), format.width, format.height, format.useHalfPrecision, format.mipCount);
 }
 
-engine::Task<std::shared_ptr<NativePixelArray>> ResourceService::RawLoadData(std::string url, WEBP format) {
+engine::Task<std::shared_ptr<NativePixelArray>> ResourceService::LoadWebPData(std::string url, WEBP format) {
   auto pixels = std::make_shared<NativePixelArray>(std::max(format.width, 0), std::max(format.height, 0));
   // On failure the array goes with this frame: nothing else holds it.
   co_await JavaUtil::FillWebPData(*pixels, url);
@@ -59,7 +59,7 @@ engine::Task<> ResourceService::WaitForPDFLoading() {
   while (pdfLoading_) co_await engine::Delay(16);
 }
 
-engine::Task<std::shared_ptr<engine::Texture>> ResourceService::RawLoad(std::string url, PDF format) {
+engine::Task<std::shared_ptr<engine::Texture>> ResourceService::LoadPdf(std::string url, PDF format) {
   co_await WaitForPDFLoading();
   pdfLoading_ = true;
   std::shared_ptr<engine::Texture> result;

@@ -50,7 +50,7 @@ class ResourceServiceTest : public ::testing::Test {
 
 TEST_F(ResourceServiceTest, PngFilesLoadAsTexturesOrMippedCopies) {
   WritePng(dir.File("a_result.png"), 16, 8);
-  auto plain = service.RawLoad(dir.File("a_result.png"), PNG::Default());
+  auto plain = service.RawLoad(Url(dir.File("a_result.png")), PNG::Default());
   ASSERT_TRUE(Finish(plain));
   EXPECT_EQ(plain.Result()->width(), 16);
   EXPECT_FALSE(plain.Result()->isReadable());
@@ -61,7 +61,7 @@ TEST_F(ResourceServiceTest, PngFilesLoadAsTexturesOrMippedCopies) {
   PNG readableCopy;
   readableCopy.nonReadable = false;
   readableCopy.makeMipmappedCopy = true;
-  auto copy = service.RawLoad("file://" + dir.File("a_result.png"), readableCopy);
+  auto copy = service.RawLoad(Url("file://" + dir.File("a_result.png")), readableCopy);
   ASSERT_TRUE(Finish(copy));
   EXPECT_TRUE(copy.Result()->isReadable());
   EXPECT_EQ(copy.Result()->mipmapCount(), 5);
@@ -69,7 +69,7 @@ TEST_F(ResourceServiceTest, PngFilesLoadAsTexturesOrMippedCopies) {
 
   std::ofstream(dir.File("text.png")) << "not an image";
   for (const std::string& bad : {dir.File("missing.png"), dir.File("text.png")}) {
-    EXPECT_EQ(Failure(service.RawLoad(bad, PNG::Default())), "Resource load Failed !! [" + bad + "] [PNG] [Texture2D]");
+    EXPECT_EQ(Failure(service.RawLoad(Url(bad), PNG::Default())), "Resource load Failed !! [" + bad + "] [PNG] [Texture2D]");
   }
 }
 
@@ -80,10 +80,10 @@ TEST_F(ResourceServiceTest, PngImagesDownloadOverHttpsOnceWithoutRepeats) {
   tools::testing::WriteFile(server.root() / "files/thumbnail/t.png",
                             std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 
-  auto texture = service.RawLoad(server.Url("/thumbnail/t.png"), PNG::Default());
+  auto texture = service.RawLoad(Url(server.Url("/thumbnail/t.png")), PNG::Default());
   ASSERT_TRUE(Finish(texture));
   EXPECT_EQ(texture.Result()->width(), 4);
-  EXPECT_EQ(Failure(service.RawLoad(server.Url("/thumbnail/missing.png"), PNG::Default())),
+  EXPECT_EQ(Failure(service.RawLoad(Url(server.Url("/thumbnail/missing.png")), PNG::Default())),
             "Resource load Failed !! [" + server.Url("/thumbnail/missing.png") + "] [PNG] [Texture2D]");
   EXPECT_EQ(server.server().CountFor("/thumbnail/missing.png"), 1) << "a failed image is not asked for again";
 }
@@ -94,22 +94,22 @@ TEST_F(ResourceServiceTest, WebPLoadsPassThePluginsResultAndFailure) {
   WEBP stencil;
   stencil.width = 20;
   stencil.height = 10;
-  auto texture = service.RawLoad(dir.File("r_region"), stencil);
+  auto texture = service.RawLoad(Url(dir.File("r_region")), stencil);
   ASSERT_TRUE(Finish(texture));
   EXPECT_EQ(texture.Result()->width(), 20);
-  auto data = service.RawLoadData(dir.File("r_region"), stencil);
+  auto data = service.RawLoadData(Url(dir.File("r_region")), stencil);
   ASSERT_TRUE(Finish(data));
   EXPECT_EQ(data.Result()->bytes.size(), 20u * 10 * 4);
 
   // The default descriptor's 0 × 0 gives an empty array and writes nothing.
-  auto empty = service.RawLoadData(dir.File("r_region"), WEBP::Default());
+  auto empty = service.RawLoadData(Url(dir.File("r_region")), WEBP::Default());
   ASSERT_TRUE(Finish(empty));
   EXPECT_TRUE(empty.Result()->bytes.empty());
 
   WEBP wrong = stencil;
   wrong.height = 11;
-  EXPECT_EQ(Failure(service.RawLoadData(dir.File("r_region"), wrong)), "other failure: Failed to load WebP on java side !");
-  EXPECT_EQ(Failure(service.RawLoad(dir.File("missing"), stencil)), "other failure: Failed to load WebP on java side !");
+  EXPECT_EQ(Failure(service.RawLoadData(Url(dir.File("r_region")), wrong)), "other failure: Failed to load WebP on java side !");
+  EXPECT_EQ(Failure(service.RawLoad(Url(dir.File("missing")), stencil)), "other failure: Failed to load WebP on java side !");
 }
 
 TEST_F(ResourceServiceTest, PdfLoadsRunOneAtATime) {
@@ -119,8 +119,8 @@ TEST_F(ResourceServiceTest, PdfLoadsRunOneAtATime) {
   whole.height = 600;
   PDF small = whole;
   small.width = small.height = 200;
-  auto first = service.RawLoad(dir.File("o_origin"), whole);
-  auto second = service.RawLoad(dir.File("o_origin"), small);
+  auto first = service.RawLoad(Url(dir.File("o_origin")), whole);
+  auto second = service.RawLoad(Url(dir.File("o_origin")), small);
   EXPECT_TRUE(service.pdfLoading());
   ASSERT_TRUE(player.StepUntil([&] { return first.IsDone(); }, 2000, 1));
   EXPECT_FALSE(second.IsDone());
@@ -135,7 +135,7 @@ TEST_F(ResourceServiceTest, PdfLoadsRunOneAtATime) {
   auto tile = engine::Texture2D::Create(64, 64);
   tileMode.tileTexture = tile;
   tileMode.offset = {-100, -100};
-  auto tiled = service.RawLoad(dir.File("o_origin"), tileMode);
+  auto tiled = service.RawLoad(Url(dir.File("o_origin")), tileMode);
   ASSERT_TRUE(Finish(tiled));
   EXPECT_EQ(tiled.Result(), tile);
 }
@@ -147,16 +147,16 @@ TEST_F(ResourceServiceTest, FailedPdfLoadsAreReportedAndReleaseTheTurn) {
   tileMode.tileTexture = engine::RenderTexture::Create(32, 32);  // not a plain 2D texture
   engine::LogCapture log;
   const std::string address = dir.File("o_origin");
-  EXPECT_EQ(Failure(service.RawLoad(address, tileMode)), "Resource load Failed !! [" + address + "] [PDF] [Texture2D]");
+  EXPECT_EQ(Failure(service.RawLoad(Url(address), tileMode)), "Resource load Failed !! [" + address + "] [PDF] [Texture2D]");
   EXPECT_TRUE(log.Contains("not a plain 2D texture"));
   EXPECT_FALSE(service.pdfLoading());
 
   PDF whole;
   whole.width = whole.height = 256;
-  EXPECT_EQ(Failure(service.RawLoad(dir.File("missing"), whole)),
+  EXPECT_EQ(Failure(service.RawLoad(Url(dir.File("missing")), whole)),
             "Resource load Failed !! [" + dir.File("missing") + "] [PDF] [Texture2D]");
   EXPECT_TRUE(log.Contains("Failed to load pdf on java side !"));
-  auto next = service.RawLoad(address, whole);
+  auto next = service.RawLoad(Url(address), whole);
   ASSERT_TRUE(Finish(next));
   EXPECT_EQ(next.Result()->width(), 256);
 }
