@@ -73,6 +73,8 @@ void GamePlayModel::Init() {
 
 void GamePlayModel::Init(core::LocalFileService& files) {
   fileService_ = &files;
+  // Pictures played on this device show their own thumbnails, saved under this root.
+  LevelInfoExtendable::thumbnailCacheRoot = files.cacheRoot();
   LoadRegistry();
   completed_ = static_cast<GalleryLevelList*>(
       &AddValue(std::make_unique<GalleryLevelList>("galleryLevelListCompleted", this)));

@@ -7,9 +7,16 @@
 #include "core/Exceptions.h"
 #include "core/Framework.h"
 #include "core/Messages.h"
+#include "data/records/LevelInfoExtendable.h"
 #include "platform/engine/Log.h"
 
 namespace data {
+
+namespace {
+// The cache whose handles the picture records get.
+const ThumbnailImageCacheService* g_recordThumbnailSource = nullptr;
+engine::Vector2 ToVector(const TextureCoord& c) { return {c[0], c[1]}; }
+}  // namespace
 
 // ---------------------------------------------------------------- public face
 
@@ -39,7 +46,13 @@ ThumbnailImageCacheService::ThumbnailImageCacheService() = default;
 
 // Handles still held by loads in flight are not given back: at the end of the
 // run the image service may already be gone.
-ThumbnailImageCacheService::~ThumbnailImageCacheService() { *alive_ = false; }
+ThumbnailImageCacheService::~ThumbnailImageCacheService() {
+  *alive_ = false;
+  if (g_recordThumbnailSource == this) {
+    LevelInfoExtendable::thumbnailSource = nullptr;
+    g_recordThumbnailSource = nullptr;
+  }
+}
 
 void ThumbnailImageCacheService::Init(std::any param) {
   if (const auto* own = std::any_cast<InitParam>(&param)) {
@@ -58,7 +71,30 @@ void ThumbnailImageCacheService::Init(std::any param) {
     atlas_ = ownAtlas_.get();
   }
   if (!images_) engine::LogError("The thumbnail cache has no image service: thumbnails will not load");
+  InstallRecordThumbnails();
   initState.Confirm();
+}
+
+void ThumbnailImageCacheService::InstallRecordThumbnails() {
+  g_recordThumbnailSource = this;
+  LevelInfoExtendable::thumbnailSource = [this, alive = alive_](const ThumbnailRequest& r) {
+    if (!*alive) return std::shared_ptr<ThumbnailImage>();
+    ThumbnailImage* image = nullptr;
+    switch (r.source) {
+      case ThumbnailRequest::Source::Local:
+        // The user's own thumbnail may have been saved again since it was shown.
+        image = &ReloadThumbnail(std::make_shared<LocalUrl>(r.address), ToVector(r.uvMin), ToVector(r.uvMax));
+        break;
+      case ThumbnailRequest::Source::AssetAddress:
+        image = &LoadThumbnail(std::make_shared<AssetAddressUrl>(r.address), ToVector(r.uvMin), ToVector(r.uvMax));
+        break;
+      case ThumbnailRequest::Source::Remote:
+        image = &LoadThumbnail(std::make_shared<RemoteUrl>(r.address), ToVector(r.uvMin), ToVector(r.uvMax));
+        break;
+    }
+    // Not owned: the cache keeps every handle it made for as long as it exists.
+    return std::shared_ptr<ThumbnailImage>(std::shared_ptr<void>(), image);
+  };
 }
 
 std::shared_ptr<engine::RenderTexture> ThumbnailImageCacheService::GetTexture() const {

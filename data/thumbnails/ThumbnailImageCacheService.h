@@ -107,6 +107,8 @@ class ThumbnailImageCacheService : public core::ThumbnailImageCacheService {
   ThumbnailImageState& MakeState(const std::shared_ptr<Url>& url, TextureInfo& info, engine::Vector2 uvMin,
                                  engine::Vector2 uvMax);
   int FindAvailableCachePosition();
+  // Makes the picture records' thumbnail handles come from this cache.
+  void InstallRecordThumbnails();
   engine::Task<> LoadFromSecondary(ThumbnailImageState* state, uint64_t loadId);
   void EndLoad(ThumbnailImageState& state);
 

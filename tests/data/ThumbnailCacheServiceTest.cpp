@@ -11,6 +11,8 @@
 #include "core/Framework.h"
 #include "data/InstallData.h"
 #include "data/images/ImageService.h"
+#include "data/records/LevelInfoExtendable.h"
+#include "data/records/LevelProgressExtendable.h"
 #include "data/resources/TexturePrestoreService.h"
 #include "data/thumbnails/DynamicAtlas.h"
 #include "data/thumbnails/ThumbnailImageCacheService.h"
@@ -303,6 +305,27 @@ TEST_F(ThumbnailCacheTest, ReloadingReplacesTheStateAndFreesItsCell) {
   EXPECT_EQ(PixelAt(*cache.GetTexture(), static_cast<int>(fresh.uv().xMin * 1024) + 50,
                     static_cast<int>(fresh.uv().yMin * 1024) + 50),
             Color32(250, 250, 250, 255));
+}
+
+TEST_F(ThumbnailCacheTest, PictureRecordsShowTheServersThumbnailUntilPlayedThenTheirOwn) {
+  Start(1024, 200);
+  auto model = StartModel();  // the records' thumbnails are saved under the model's cache root
+  LevelInfoExtendable level("pic-1");
+  level.thumbnailImageAddress = "https://thumbs.example/thumbnail/a.jpg";
+  ASSERT_TRUE(level.thumbnailImage());
+  EXPECT_EQ(level.thumbnailImage().get(), &cache.LoadThumbnail(std::make_shared<RemoteUrl>(*level.thumbnailImageAddress)))
+      << "one handle per address text";
+
+  // Played: the user's own thumbnail file, read from the device.
+  ImageFile("pic-1_thumbnail", Color32(30, 60, 90, 255));
+  level.progressData = std::make_shared<LevelProgressExtendable>();
+  level.progressData->percentage = 40;
+  level.ValidateThumbnailImage();
+  auto& own = *level.thumbnailImage();
+  EXPECT_EQ(own.url()->address(), "file://" + files->cacheRoot() + "/pic-1_thumbnail.png");
+  own.Ref();
+  ASSERT_TRUE(Pump(own.loadTask()));
+  EXPECT_TRUE(own.ready());
 }
 
 TEST_F(ThumbnailCacheTest, TheStartUpMakesTheRealCacheWhichKeepsAnAtlasOfItsOwn) {
