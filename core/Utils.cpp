@@ -250,6 +250,15 @@ std::string Utils::GetLocationString(int viewType) {
   }
 }
 
+engine::Task<> Utils::SaveRenderTexture(std::shared_ptr<engine::RenderTexture> renderTexture, std::string address) {
+  if (!renderTexture)
+    return engine::Task<>::FromException(std::make_exception_ptr(std::invalid_argument("No texture to save as " + address)));
+  return SaveRenderTexture([renderTexture = std::move(renderTexture), address = std::move(address)] {
+    JavaUtil::SetRenderTextureSaveSize(renderTexture->width(), renderTexture->height());
+    return JavaUtil::SaveRenderTexture(renderTexture, address);
+  });
+}
+
 engine::Task<> Utils::SaveRenderTexture(std::function<engine::Task<>()> save) {
   auto previous = lastSave;
   engine::CompletionSource<> mine;

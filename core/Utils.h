@@ -7,6 +7,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/Exceptions.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Task.h"
+#include "platform/engine/graphics/RenderTexture.h"
 
 namespace core {
 
@@ -69,6 +71,8 @@ class Utils {
   // happen strictly in request order; a failed save reaches its caller and
   // does not hold up later ones. The plugin's texture save goes through here.
   static engine::Task<> SaveRenderTexture(std::function<engine::Task<>()> save);
+  // Saves the texture as an image file through the plugin bridge, in that order.
+  static engine::Task<> SaveRenderTexture(std::shared_ptr<engine::RenderTexture> renderTexture, std::string address);
 
   // The boxes of a box file; none when the file does not exist. Fails on a
   // read or parse error or when the array's length is not a multiple of six.

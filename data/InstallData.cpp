@@ -69,6 +69,10 @@ void InstallPluginBridge() {
   bridge.setCopyMaterial = [](std::shared_ptr<engine::Material> material) {
     JavaUtil::CopyMaterial = std::move(material);
   };
+  bridge.setRenderTextureSaveSize = [](int width, int height) { JavaUtil::SetRenderTextureSaveSize(width, height); };
+  bridge.saveRenderTexture = [](std::shared_ptr<engine::RenderTexture> texture, std::string filePath) {
+    return JavaUtil::SaveRenderTexture(std::move(texture), std::move(filePath));
+  };
 }
 
 }  // namespace

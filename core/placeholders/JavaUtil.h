@@ -6,10 +6,13 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/engine/Device.h"
+#include "platform/engine/Task.h"
 #include "platform/engine/graphics/Material.h"
+#include "platform/engine/graphics/RenderTexture.h"
 
 namespace core {
 
@@ -23,6 +26,8 @@ class JavaUtil {
     std::function<std::string()> getRegionCodeEx;
     std::function<std::string()> getCarrierNetworkType;
     std::function<void(std::shared_ptr<engine::Material>)> setCopyMaterial;
+    std::function<void(int, int)> setRenderTextureSaveSize;
+    std::function<engine::Task<>(std::shared_ptr<engine::RenderTexture>, std::string)> saveRenderTexture;
   };
   static inline Bridge bridge;
 
@@ -43,6 +48,16 @@ class JavaUtil {
   // The material that draws a rendered tile into its place.
   static void SetCopyMaterial(std::shared_ptr<engine::Material> material) {
     if (bridge.setCopyMaterial) bridge.setCopyMaterial(std::move(material));
+  }
+
+  static void SetRenderTextureSaveSize(int width, int height) {
+    if (bridge.setRenderTextureSaveSize) bridge.setRenderTextureSaveSize(width, height);
+  }
+  // Without the bridge nothing can be saved: the task fails, naming the file.
+  static engine::Task<> SaveRenderTexture(std::shared_ptr<engine::RenderTexture> texture, std::string filePath) {
+    if (bridge.saveRenderTexture) return bridge.saveRenderTexture(std::move(texture), std::move(filePath));
+    return engine::Task<>::FromException(
+        std::make_exception_ptr(std::runtime_error("No plugin bridge to save the image " + filePath)));
   }
 
   static inline bool initialised = false;

@@ -11,9 +11,11 @@
 #include "core/EventManager.h"
 #include "core/Extensions.h"
 #include "core/Utils.h"
+#include "core/placeholders/JavaUtil.h"
 #include "platform/engine/Localization.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/graphics/RenderTexture.h"
 #include "platform/engine/ui/RectTransform.h"
 
 using coretest::CoreTest;
@@ -102,6 +104,27 @@ TEST_F(CoreTest, SavesRunStrictlyInRequestOrderAndAFailureDoesNotBlockTheNext) {
   secondDone.TrySetResult();
   EXPECT_TRUE(second.IsDone());
   EXPECT_FALSE(second.IsFaulted());
+}
+
+TEST_F(CoreTest, TextureSavesGiveThePluginTheSizeThenSaveAndFailWithoutIt) {
+  auto texture = engine::RenderTexture::Create(8, 4, engine::TextureFormat::RGBA32);
+  std::vector<std::string> calls;
+  core::JavaUtil::bridge.setRenderTextureSaveSize = [&](int w, int h) {
+    calls.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
+  };
+  core::JavaUtil::bridge.saveRenderTexture = [&](std::shared_ptr<engine::RenderTexture> t, std::string path) {
+    calls.push_back("save " + path + (t == texture ? " (the texture)" : ""));
+    return engine::CompletedTask();
+  };
+  auto saved = Utils::SaveRenderTexture(texture, "a_thumbnail.png");
+  EXPECT_TRUE(saved.IsDone());
+  EXPECT_FALSE(saved.IsFaulted());
+  EXPECT_EQ(calls, (std::vector<std::string>{"size 8x4", "save a_thumbnail.png (the texture)"}));
+
+  core::JavaUtil::bridge = {};
+  auto unsaved = Utils::SaveRenderTexture(texture, "b_thumbnail.png");
+  ASSERT_TRUE(unsaved.IsFaulted()) << "no plugin bridge: nothing is saved, and the caller hears so";
+  EXPECT_TRUE(Utils::SaveRenderTexture(nullptr, "c.png").IsFaulted());
 }
 
 TEST_F(CoreTest, BoxFilesReadSixValuesPerBox) {

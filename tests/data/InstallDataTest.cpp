@@ -32,6 +32,7 @@ TEST(InstallData, TheStartUpMakesTheRealClasses) {
   core::JavaUtil::HideSplash();
   EXPECT_EQ(plugin::UtilFunctions::Get().hideSplashCount(), hidden + 1);
   EXPECT_EQ(core::JavaUtil::GetCarrierNetworkType(), plugin::UtilFunctions::Get().GetCarrierNetworkType());
+  EXPECT_TRUE(core::JavaUtil::bridge.saveRenderTexture && core::JavaUtil::bridge.setRenderTextureSaveSize);
 
   core::BootFactories::Clear();
   core::JavaUtil::HideSplash();
