@@ -1,9 +1,12 @@
-# brindlemere_library(NAME DEPS dep...): one static library per source folder,
-# made of every .cpp below that folder. Headers are included from the project
-# root ("platform/engine/Task.h", "core/BusService.h").
+# brindlemere_library(NAME [EXCLUDE subfolder...] DEPS dep...): one static library per source folder,
+# made of every .cpp below that folder except those of the excluded subfolders (libraries of their own).
+# Headers are included from the project root ("platform/engine/Task.h", "core/BusService.h").
 function(brindlemere_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -7,7 +7,7 @@
 #include "core/LocalFileService.h"
 #include "data/GamePlayModel.h"
 #include "data/Settle.h"
-#include "data/formats/NrbfCollections.h"
+#include "data/records/formats/NrbfCollections.h"
 #include "platform/engine/Log.h"
 
 namespace data {

@@ -6,8 +6,8 @@
 #include "data/GalleryLevelList.h"
 #include "data/GamePlayModel.h"
 #include "data/Settle.h"
-#include "data/formats/MessagePackSerializer.h"
-#include "data/formats/NrbfCollections.h"
+#include "data/records/formats/MessagePackSerializer.h"
+#include "data/records/formats/NrbfCollections.h"
 #include "data/records/PictureId.h"
 #include "platform/engine/Log.h"
 

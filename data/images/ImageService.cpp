@@ -8,7 +8,7 @@
 #include "core/LocalFileService.h"
 #include "core/ScheduleService.h"
 #include "data/Settle.h"
-#include "data/formats/NrbfCollections.h"
+#include "data/records/formats/NrbfCollections.h"
 #include "data/offline/OfflineController.h"
 #include "data/resources/TexturePrestoreService.h"
 #include "platform/engine/Log.h"

@@ -8,7 +8,7 @@
 #include "core/Framework.h"
 #include "core/LocalFileService.h"
 #include "core/Utils.h"
-#include "data/formats/MessagePackSerializer.h"
+#include "data/records/formats/MessagePackSerializer.h"
 #include "net/launch/LaunchDataModel.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "data/formats/MessagePackSerializer.h"
-#include "data/formats/RecordFormatters.h"
+#include "data/records/formats/MessagePackSerializer.h"
+#include "data/records/formats/RecordFormatters.h"
 #include "tests/data/TestBytes.h"
 
 namespace data {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/formats/NrbfCollections.h"
+#include "data/records/formats/NrbfCollections.h"
 #include "tests/data/TestBytes.h"
 
 namespace data {

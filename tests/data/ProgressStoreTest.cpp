@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/GalleryLevelList.h"
-#include "data/formats/NrbfCollections.h"
+#include "data/records/formats/NrbfCollections.h"
 #include "tests/data/PictureDataFixture.h"
 
 namespace data {

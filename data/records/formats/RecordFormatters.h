@@ -9,7 +9,7 @@
 #endif
 #include <msgpack.hpp>
 
-#include "data/formats/MessagePackSerializer.h"
+#include "data/records/formats/MessagePackSerializer.h"
 
 namespace data {
 

@@ -1,4 +1,4 @@
-#include "data/formats/NrbfCollections.h"
+#include "data/records/formats/NrbfCollections.h"
 
 #include <limits>
 #include <unordered_set>

@@ -1,4 +1,4 @@
-#include "data/formats/RecordFormatters.h"
+#include "data/records/formats/RecordFormatters.h"
 
 #include <cstring>
 #include <limits>
