@@ -11,6 +11,7 @@
 #include "core/Booter.h"
 #include "core/EngineBootWebClient.h"
 #include "data/InstallData.h"
+#include "game/InstallGame.h"
 #include "net/launch/LaunchDataModel.h"
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Log.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   data::InstallData();
   net::InstallServices();
   ui::InstallUi();
+  game::InstallGame();
 
   engine::PlayerOptions playerOptions;
   playerOptions.dataDir = options->dataDir;

@@ -1,0 +1,7 @@
+#include "game/InstallGame.h"
+
+namespace game {
+
+void InstallGame() {}
+
+}  // namespace game
