@@ -8,13 +8,18 @@ namespace app {
 const char* UsageText() {
   return "usage: brindlemere [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR]\n"
          "                   [--screenshot FILE] [--ca-file FILE] [--server URL]\n"
+         "                   [--open-picture ID] [--input-script FILE]\n"
          "  --headless        run without a window\n"
          "  --frames N        run N frames, then quit\n"
          "  --data-dir DIR    the save, cache and preferences root\n"
          "  --content-dir DIR the installed content (resources, assets)\n"
          "  --screenshot FILE write the last frame to FILE as PNG\n"
          "  --ca-file FILE    also trust the certificate authority in FILE for HTTPS\n"
-         "  --server URL      the content server (https://...), instead of the configured one\n";
+         "  --server URL      the content server (https://...), instead of the configured one\n"
+         "  --open-picture ID open the built-in or cached picture ID on the colouring screen at start\n"
+         "  --input-script FILE\n"
+         "                    play the taps, drags, pinches, waits and screenshots of FILE (a JSON list);\n"
+         "                    headless, the app quits when the script ends\n";
 }
 
 std::filesystem::path DefaultDataDir() {
@@ -72,6 +77,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
       }
       while (v.size() > 8 && v.back() == '/') v.pop_back();
       options.server = v;
+    } else if (a == "--open-picture") {
+      if (!value(v)) return std::nullopt;
+      options.openPicture = v;
+    } else if (a == "--input-script") {
+      if (!value(v)) return std::nullopt;
+      options.inputScript = v;
     } else {
       error = "unknown option " + a;
       return std::nullopt;

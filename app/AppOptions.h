@@ -19,6 +19,10 @@ struct AppOptions {
   // read by the web request facility.
   std::filesystem::path caFile;
   std::string server;  // the content server, instead of the configured one
+  // A picture to open at once, in place of the first page (a built-in or cached picture's id).
+  std::string openPicture;
+  // A JSON list of input steps played on the running app (platform/engine/input/InputScript.h).
+  std::filesystem::path inputScript;
   bool showHelp = false;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/ScriptRun.h"
 #include "core/Boot.h"
 #include "core/Booter.h"
 #include "core/EngineBootWebClient.h"
@@ -15,6 +16,8 @@
 #include "net/launch/LaunchDataModel.h"
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/input/EventSystem.h"
+#include "platform/engine/input/InputScript.h"
 #include "platform/engine/web/WebRequest.h"
 #include "ui/InstallUi.h"
 #include "platform/engine/window/FrontEnd.h"
@@ -40,6 +43,16 @@ int main(int argc, char** argv) {
     engine::WebRequest::SetExtraCaFile(options->caFile);
   }
 
+  std::vector<engine::InputScriptStep> scriptSteps;
+  if (!options->inputScript.empty()) {
+    try {
+      scriptSteps = engine::LoadInputScript(options->inputScript);
+    } catch (const engine::InputScriptError& e) {
+      std::fprintf(stderr, "brindlemere: --input-script: %s\n", e.what());
+      return 2;
+    }
+  }
+
   core::Boot::SetServerOverride(options->server);
   // The real services of the subsystems above the core, in place of the start-up's stand-ins.
   data::InstallData();
@@ -53,6 +66,18 @@ int main(int argc, char** argv) {
   engine::HeadlessPlayer player(playerOptions);
   core::InstallBooter(player.scene(), std::make_shared<core::EngineBootWebClient>());
   engine::Log("Brindlemere starting; data in " + options->dataDir.string());
+
+  std::unique_ptr<engine::InputScript> script;
+  if (!options->inputScript.empty()) {
+    script = std::make_unique<engine::InputScript>(std::move(scriptSteps), app::DesignScale());
+    engine::EventSystem::Current().AddSource(*script);
+  }
+  struct ScriptRemoval {
+    engine::InputScript* script;
+    ~ScriptRemoval() {
+      if (script) engine::EventSystem::Current().RemoveSource(*script);
+    }
+  } scriptRemoval{script.get()};
 
   engine::FrontEndOptions run;
   run.frames = options->frames;
@@ -68,5 +93,6 @@ int main(int argc, char** argv) {
   } else if (!options->headless) {
     engine::Log("No display found: running headless");
   }
+  if (script) return app::RunScriptHeadless(player, *script, run);
   return engine::HeadlessFrontEnd(player).Run(run);
 }
