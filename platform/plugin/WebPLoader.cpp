@@ -8,13 +8,13 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Task.h"
+#include "platform/engine/graphics/ImageCodec.h"
 #include "platform/plugin/TextureUpload.h"
 
 namespace plugin {
 
 namespace {
-// Larger files are refused before decoding: 8192² is twice the largest image the app loads.
-constexpr int kMaxSide = 8192;
+// A file declaring a side above engine::kMaxImageSide is refused before its pixels are allocated.
 constexpr std::streamsize kMaxFileBytes = 256 << 20;
 
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path, std::string* error) {
@@ -42,8 +42,15 @@ std::optional<DecodedWebP> DecodeWebPFile(const std::string& path, std::string* 
   auto bytes = ReadFile(path, error);
   if (!bytes) return std::nullopt;
   int w = 0, h = 0;
-  if (!WebPGetInfo(bytes->data(), bytes->size(), &w, &h) || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+  if (!WebPGetInfo(bytes->data(), bytes->size(), &w, &h) || w <= 0 || h <= 0) {
     if (error) *error = "not a WebP image: " + path;
+    return std::nullopt;
+  }
+  if (w > engine::kMaxImageSide || h > engine::kMaxImageSide) {
+    if (error) {
+      *error = "WebP image of " + std::to_string(w) + " x " + std::to_string(h) + " is larger than " +
+               std::to_string(engine::kMaxImageSide) + " on a side: " + path;
+    }
     return std::nullopt;
   }
   DecodedWebP image{w, h, std::vector<engine::Color32>(static_cast<size_t>(w) * h)};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Device.h"
+#include "platform/engine/graphics/ImageCodec.h"
 #include "platform/plugin/PdfDocument.h"
 #include "platform/plugin/UtilFunctions.h"
 #include "platform/plugin/WebPLoader.h"
@@ -99,6 +100,40 @@ TEST(WebP, DamagedAndMissingFilesAreReportedNotRead) {
     EXPECT_FALSE(FillWebPBytes(buffer, 64, 64, dir.File(name), &error)) << name;
     EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b == 7; })) << name;
   }
+}
+
+// The header of a lossless WebP declaring `width` × `height` (each at most
+// 16384), followed by a few bytes of nonsense: a careless decoder allocates for
+// the declared size before it finds the data missing.
+std::string WebPDeclaring(uint32_t width, uint32_t height) {
+  auto le32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  const uint32_t bits = (width - 1) | ((height - 1) << 14) | (1u << 28);  // sizes, alpha, version 0
+  const std::string chunk = std::string(1, '\x2F') + le32(bits) + std::string(11, '\0');
+  return "RIFF" + le32(static_cast<uint32_t>(4 + 8 + chunk.size())) + "WEBP" + "VP8L" +
+         le32(static_cast<uint32_t>(chunk.size())) + chunk;
+}
+
+TEST(WebP, ImagesDeclaringMoreThanAPictureNeedsAreRefusedBeforeDecoding) {
+  fixtures::TempFolder dir;
+  std::ofstream(dir.File("huge"), std::ios::binary) << WebPDeclaring(16384, 16384);
+  std::ofstream(dir.File("wide"), std::ios::binary) << WebPDeclaring(engine::kMaxImageSide + 1, 1);
+  // A real image one pixel taller than allowed.
+  const int tall = engine::kMaxImageSide + 1;
+  fixtures::WriteWebP(dir.File("tall"), fixtures::RegionBands(2, tall, {1}), 2, tall, true);
+  for (const char* name : {"huge", "wide", "tall"}) {
+    std::string error;
+    EXPECT_FALSE(DecodeWebPFile(dir.File(name), &error)) << name;
+    EXPECT_NE(error.find("is larger than"), std::string::npos) << name << ": " << error;
+  }
+  // The longest side allowed still decodes.
+  fixtures::WriteWebP(dir.File("longest"), fixtures::RegionBands(2, tall - 1, {1}), 2, tall - 1, true);
+  std::string error;
+  auto longest = DecodeWebPFile(dir.File("longest"), &error);
+  ASSERT_TRUE(longest) << error;
+  EXPECT_EQ(longest->height, engine::kMaxImageSide);
 }
 
 TEST(DeviceFacts, ComeFromTheDeviceFileWithDefaults) {

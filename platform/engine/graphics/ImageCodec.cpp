@@ -14,9 +14,6 @@ namespace engine {
 
 namespace {
 
-// Images larger than this are refused rather than decoded into gigabytes.
-constexpr int kMaxSide = 16384;
-
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
@@ -29,8 +26,9 @@ std::optional<DecodedImage> DecodePng(std::span<const uint8_t> bytes, std::strin
     SetError(error, std::string("PNG: ") + image.message);
     return std::nullopt;
   }
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-    SetError(error, "PNG: unsupported size " + std::to_string(image.width) + " x " + std::to_string(image.height));
+  if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide || image.height > kMaxImageSide) {
+    SetError(error, "PNG: unsupported size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                        " (at most " + std::to_string(kMaxImageSide) + " on a side)");
     png_image_free(&image);
     return std::nullopt;
   }
@@ -61,6 +59,13 @@ void JpegErrorExit(j_common_ptr info) {
 
 void JpegSilence(j_common_ptr) {}
 
+// Level -1 is a warning: the data is corrupt or cut short, and libjpeg would
+// go on with grey or repeated rows. Such a file is damaged, so the warning ends
+// the decode as an error does. Trace messages (level 0 and up) stay silent.
+void JpegWarningIsFatal(j_common_ptr info, int level) {
+  if (level < 0) JpegErrorExit(info);
+}
+
 // Kept free of objects with destructors between setjmp and the last libjpeg
 // call, so that the long jump out of an error skips nothing. `out` is owned by
 // the caller.
@@ -70,6 +75,7 @@ bool DecodeJpegInto(const uint8_t* data, size_t size, DecodedImage* out, char* m
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = JpegErrorExit;
   errors.base.output_message = JpegSilence;
+  errors.base.emit_message = JpegWarningIsFatal;
   errors.message[0] = '\0';
   if (setjmp(errors.jump)) {
     std::strncpy(message, errors.message, JMSG_LENGTH_MAX);
@@ -79,9 +85,10 @@ bool DecodeJpegInto(const uint8_t* data, size_t size, DecodedImage* out, char* m
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
-  if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxSide ||
-      info.image_height > kMaxSide) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "unsupported size %u x %u", info.image_width, info.image_height);
+  if (info.image_width == 0 || info.image_height == 0 || info.image_width > kMaxImageSide ||
+      info.image_height > kMaxImageSide) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "unsupported size %u x %u (at most %d on a side)", info.image_width,
+                  info.image_height, kMaxImageSide);
     jpeg_destroy_decompress(&info);
     return false;
   }

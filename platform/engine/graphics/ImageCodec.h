@@ -19,6 +19,14 @@
 
 namespace engine {
 
+// The longest side an image file may declare. The largest picture image is a
+// 2048 × 2048 stencil or coloured image (1080 × 2180 for wallpapers); the
+// 4096 × 4096 outline page is rendered, not decoded; thumbnails, banners and
+// results are smaller still. Twice the largest side leaves room and bounds one
+// decode at 64 MiB, so a file of a few bytes declaring 16384 × 16384 is refused
+// before its gigabyte is allocated. The WebP decoder uses the same bound.
+constexpr int kMaxImageSide = 4096;
+
 struct DecodedImage {
   int width = 0;
   int height = 0;
@@ -31,7 +39,8 @@ enum class ImageKind { Unknown, Png, Jpeg };
 ImageKind SniffImageKind(std::span<const uint8_t> bytes);
 
 // Decodes PNG or JPEG bytes into RGBA. Returns nothing, with a reason in
-// `error` when given, for unknown, damaged or oversized images.
+// `error` when given, for unknown, damaged or oversized images; a JPEG whose
+// decoder warns (corrupt or missing data it would paper over) is damaged.
 std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
 
 // Encodes RGBA pixels as a PNG; `pixels[0..width)` becomes the file's top row.

@@ -51,6 +51,57 @@ std::vector<uint8_t> MakeJpeg(int width, int height) {
   return out;
 }
 
+uint32_t Crc32(const uint8_t* data, size_t size) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void AppendBigEndian(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void AppendChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+  AppendBigEndian(out, static_cast<uint32_t>(data.size()));
+  const size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  AppendBigEndian(out, Crc32(out.data() + typeAt, out.size() - typeAt));
+}
+
+// A valid PNG header declaring `width` × `height` RGBA, with one tiny IDAT: a
+// few dozen bytes that ask a careless decoder for width × height × 4 bytes.
+std::vector<uint8_t> PngDeclaring(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<uint8_t> header;
+  AppendBigEndian(header, width);
+  AppendBigEndian(header, height);
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter method, no interlace
+  AppendChunk(png, "IHDR", header);
+  AppendChunk(png, "IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});  // zlib of one zero byte
+  AppendChunk(png, "IEND", {});
+  return png;
+}
+
+// A real JPEG whose frame header is rewritten to declare `width` × `height`.
+std::vector<uint8_t> JpegDeclaring(uint16_t width, uint16_t height) {
+  std::vector<uint8_t> jpeg = MakeJpeg(16, 16);
+  for (size_t i = 2; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // baseline frame: length, precision, height, width
+      jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+      jpeg[i + 6] = static_cast<uint8_t>(height);
+      jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+      jpeg[i + 8] = static_cast<uint8_t>(width);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no baseline frame header";
+  return jpeg;
+}
+
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -120,6 +171,51 @@ TEST_F(ImageCodecTest, BadBytesFailClearlyAndKeepTheTexture) {
     EXPECT_FALSE(texture->LoadImage(bytes));
     EXPECT_TRUE(log.Contains(LogType::Error, "could not decode image"));
     EXPECT_EQ(texture->GetPixels32()[0], kGreen);
+  }
+}
+
+TEST_F(ImageCodecTest, ImagesDeclaringMoreThanAPictureNeedsAreRefusedBeforeDecoding) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"PNG 16384 x 16384 in a few bytes", PngDeclaring(16384, 16384)},
+      {"PNG one pixel too wide", PngDeclaring(kMaxImageSide + 1, 1)},
+      {"PNG one pixel too tall", PngDeclaring(1, kMaxImageSide + 1)},
+      {"JPEG 16384 x 16384", JpegDeclaring(16384, 16384)},
+      {"JPEG one pixel too wide", JpegDeclaring(kMaxImageSide + 1, 16)},
+  };
+  EXPECT_LT(cases[0].bytes.size(), 100u);
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(DecodeImage(c.bytes, &error)) << c.what;
+    EXPECT_NE(error.find("unsupported size"), std::string::npos) << c.what << ": " << error;
+  }
+  // The longest side allowed still decodes.
+  const std::vector<Color32> row(kMaxImageSide, kBlue);
+  auto widest = DecodeImage(EncodePng(row.data(), kMaxImageSide, 1));
+  ASSERT_TRUE(widest);
+  EXPECT_EQ(widest->width, kMaxImageSide);
+}
+
+TEST_F(ImageCodecTest, AJpegTheDecoderWarnsAboutIsDamaged) {
+  // libjpeg papers over these with grey or repeated rows and a warning; the
+  // picture they give is not the file's, so the decode fails.
+  const std::vector<uint8_t> whole = MakeJpeg(64, 64);
+  ASSERT_TRUE(DecodeImage(whole));
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<uint8_t> noEnd(whole.begin(), whole.end() - 2);  // the end marker is missing
+  std::vector<uint8_t> cut(whole.begin(), whole.begin() + whole.size() * 3 / 4);
+  std::vector<uint8_t> stray = whole;  // a restart marker in the middle of the picture data
+  stray.insert(stray.begin() + static_cast<std::ptrdiff_t>(whole.size() * 2 / 3), {0xFF, 0xD4});
+  for (const Case& c : {Case{"no end marker", noEnd}, Case{"cut at three quarters", cut}, Case{"stray marker", stray}}) {
+    std::string error;
+    EXPECT_FALSE(DecodeImage(c.bytes, &error)) << c.what;
+    EXPECT_NE(error.find("JPEG: "), std::string::npos) << c.what << ": " << error;
   }
 }
 
