@@ -15,6 +15,7 @@
 #include "data/Settle.h"
 #include "data/records/formats/MessagePackSerializer.h"
 #include "data/records/formats/NrbfCollections.h"
+#include "data/package/UnpackedPackage.h"
 #include "data/package/ZipReader.h"
 #include "data/records/PictureId.h"
 #include "net/web/EngineHttpRequest.h"
@@ -203,6 +204,21 @@ void GamePlayModel::ParseMetadata(const net::DetailJson& detailJson, LevelProgre
   progress.areas = areaArray;
 }
 
+void GamePlayModel::ReadPackageData(LevelProgressExtendable& progress) {
+  auto bytes = core::LocalFileService::ReadAllBytes(progress.detailJson);
+  if (!bytes) throw std::runtime_error("The unpacked package of " + progress.id + " has no detail.json");
+  auto detail = net::DetailJson::Read(*bytes);
+  if (!detail) throw std::runtime_error("detail.json holds no record");
+  LevelProgressExtendable parsed;
+  ParseMetadata(*detail, parsed);
+  const auto& size = progress.imageRenderSpecific.stencilSize;
+  const int width = static_cast<int>(size[0]), height = static_cast<int>(size[1]);
+  UnpackedPackage::CheckRegionImage(progress.stencilImage, width, height);
+  UnpackedPackage::CheckBoxes(progress.bboxFile, *parsed.areas, width, height);
+  progress.plans = parsed.plans;
+  progress.areas = parsed.areas;
+}
+
 engine::Task<GamePlayModel::Progress> GamePlayModel::PrepareLevelForPlay(Level info) {
   Progress p = info->progressData;
   if (p && p->percentage >= 0) {
@@ -285,13 +301,16 @@ engine::Task<> GamePlayModel::AsyncLoadProgressDataFromRemote(Progress p, bool k
   const std::string folder = fileService_->cacheRoot() + "/" + p->id + "/";
   core::BenchmarkService::StartTiming("Decompress zip");
   std::exception_ptr failure;
+  auto unpacked = std::make_shared<std::vector<std::string>>();
   if (!archive) {
     failure = std::make_exception_ptr(ZipReadException("There is no package for " + p->id));
   } else {
     auto bytes = std::make_shared<std::string>(std::move(*archive));
     archive.reset();
     auto password = std::make_shared<std::string>(core::Utils::ToMD5String(p->id + zipKeySuffix));
-    auto unpacking = engine::RunOnWorker([bytes, folder, password] { ZipReader::ExtractToFolder(*bytes, folder, *password); });
+    auto unpacking = engine::RunOnWorker([bytes, folder, password, unpacked] {
+      *unpacked = ZipReader::ExtractToFolder(*bytes, folder, *password);
+    });
     failure = co_await Settle(unpacking);
   }
   core::BenchmarkService::EndTiming("Decompress zip");
@@ -304,20 +323,15 @@ engine::Task<> GamePlayModel::AsyncLoadProgressDataFromRemote(Progress p, bool k
   }
 
   core::BenchmarkService::StartTiming("Parse meta");
-  const std::string detailPath = p->detailJson;
   auto target = p;
-  auto parsing = engine::RunOnWorker([detailPath, target] {
-    auto bytes = core::LocalFileService::ReadAllBytes(detailPath);
-    if (!bytes) throw std::runtime_error("The package has no detail.json");
-    auto detail = net::DetailJson::Read(*bytes);
-    if (!detail) throw std::runtime_error("detail.json holds no record");
-    ParseMetadata(*detail, *target);
-  });
+  auto parsing = engine::RunOnWorker([target] { ReadPackageData(*target); });
   failure = co_await Settle(parsing);
   core::BenchmarkService::EndTiming("Parse meta");
   if (failure) {
     engine::LogError(MessageOf(failure));
     engine::LogError("Failed to parse json file !");
+    // The package is refused: what it unpacked goes with it, so no later open finds half a picture.
+    ZipReader::RemoveUnpacked(*unpacked, folder);
     throw core::CorruptedLevelDataException();
   }
 

@@ -49,6 +49,10 @@ class GamePlayModel : public core::GamePlayModel {
   engine::Task<> AsyncLoadProgressDataFromRemote(Progress progress, bool keepProgress = false);
   // Throws std::invalid_argument for a malformed package description.
   static void ParseMetadata(const net::DetailJson& detailJson, LevelProgressExtendable& progress);
+  // Reads the unpacked package that LateInitProgress gave `progress` the addresses of: parses its
+  // detail.json and checks its boxes file and region image against it (UnpackedPackage), then sets the
+  // plans and areas. Throws, leaving them as they were, for a package the game could not draw. Any thread.
+  static void ReadPackageData(LevelProgressExtendable& progress);
   // Throws core::CorruptedLevelDataException for an id that may not name a
   // file and for an unknown canvas kind.
   void LateInitProgress(LevelProgressExtendable& progress) const;

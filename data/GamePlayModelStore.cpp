@@ -252,11 +252,7 @@ engine::Task<> GamePlayModel::AsyncLoadProgressDataFromLocal(Progress progress, 
       if (!stored) throw std::runtime_error("The progress file " + path + " holds no record");
       progress->CopyFrom(*stored, overrideLevelInfo && stored->levelInfo && progress->levelInfo);
       self->LateInitProgress(*progress);
-      auto detail = core::LocalFileService::ReadAllBytes(progress->detailJson);
-      if (!detail) throw std::runtime_error("The unpacked package of " + progress->id + " has no detail.json");
-      auto record = net::DetailJson::Read(*detail);
-      if (!record) throw std::runtime_error("detail.json holds no record");
-      ParseMetadata(*record, *progress);
+      ReadPackageData(*progress);
     } catch (const std::exception& e) {
       LogWithTrace(e);
       // Files of the earlier progress format are not read by this build; the record keeps what it has.

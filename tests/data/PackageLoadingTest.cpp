@@ -104,6 +104,17 @@ class PackageLoadingTest : public test::PictureDataTest {
         outside.push_back(entry.path().string());
     return outside;
   }
+  // Every file left in the picture's folder, and anything an unpack left beside it.
+  std::vector<std::string> FilesLeftBy(const std::string& id) {
+    std::vector<std::string> left;
+    fs::path own = fs::path(files->cacheRoot()) / id;
+    if (fs::exists(own))
+      for (auto& entry : fs::recursive_directory_iterator(own))
+        if (!entry.is_directory()) left.push_back(entry.path().string());
+    for (auto& entry : fs::directory_iterator(files->cacheRoot()))
+      if (entry.path().filename().string().starts_with(".")) left.push_back(entry.path().string());
+    return left;
+  }
   std::vector<std::string> assets_;
   test::WebQueue queue;
 };
@@ -148,6 +159,19 @@ TEST_F(PackageLoadingTest, AFavouriteOnlyRecordBecomesAPlayedOne) {
   EXPECT_EQ(mark->plans->size(), 2u);
 }
 
+TEST_F(PackageLoadingTest, APackageZippedByAnotherArchiverOpens) {
+  GamePlayModel::zipKeySuffix = test::kTestSuffix;
+  auto model = StartModel();
+  for (const std::string switches : {"-mem=AES256", "-mem=AES256 -mx0", "-mem=ZipCrypto"}) {
+    std::error_code ec;
+    fs::remove_all(fs::path(files->cacheRoot()) / kSmallId, ec);
+    auto task = model->PrepareLevelForPlay(Picture(kSmallId, AsAsset(MakeSevenZipPackage(kSmallId, SmallEntries(kSmallId), switches))));
+    ASSERT_TRUE(Finish(task)) << switches;
+    EXPECT_EQ(task.Result()->areas->size(), 3u) << switches;
+    EXPECT_EQ(test::ReadWholeFile(task.Result()->stencilImage), test::SmallPicture().region) << switches;
+  }
+}
+
 TEST_F(PackageLoadingTest, BadPackagesAreRefusedAndWriteNothingOutsideTheirFolder) {
   GamePlayModel::zipKeySuffix = test::kTestSuffix;
   auto model = StartModel();
@@ -164,6 +188,11 @@ TEST_F(PackageLoadingTest, BadPackagesAreRefusedAndWriteNothingOutsideTheirFolde
   damaged[damaged.size() / 2] ^= 0x01;
   std::string damagedPkware = MakePackage(kSmallId, big, test::kTestSuffix, "pkware");
   damagedPkware[damagedPkware.size() / 2] ^= 0x01;
+  std::string damagedSevenZip = MakeSevenZipPackage(kSmallId, big);
+  damagedSevenZip[damagedSevenZip.size() / 2] ^= 0x01;
+  // Entries that are each fine but far more of them than a picture has.
+  auto crowded = SmallEntries(kSmallId);
+  for (uint64_t i = crowded.size(); i <= kMaxPackageEntries; ++i) crowded.push_back({"extra" + std::to_string(i), "x"});
   struct Case {
     const char* why;
     std::string package;
@@ -176,7 +205,11 @@ TEST_F(PackageLoadingTest, BadPackagesAreRefusedAndWriteNothingOutsideTheirFolde
        MakePackage(kSmallId, SmallEntries(kSmallId), "ZZZZ456789abcdef", "pkware"), "CorruptedZipfileException"},
       {"not a zip", "PK-not-really-a-zip", "CorruptedZipfileException"},
       {"a damaged entry", damaged, "CorruptedZipfileException"},
+      {"more entries than a picture may have", MakePackage(kSmallId, crowded), "CorruptedZipfileException"},
       {"traditional encryption, a damaged entry", damagedPkware, "CorruptedZipfileException"},
+      {"zipped by another archiver, a damaged entry", damagedSevenZip, "CorruptedZipfileException"},
+      {"zipped by another archiver, wrong password",
+       MakeSevenZipPackage("1b7c2d4e-1f3a-4b5c-8d9e-0a1b2c3d4e5f", SmallEntries(kSmallId)), "CorruptedZipfileException"},
       {"broken detail.json", MakePackage(kSmallId, SmallEntries(kSmallId, R"({"center":"1,1,1,10|","plans":)")),
        "CorruptedLevelDataException"},
       {"detail.json with a trailing |",
@@ -191,8 +224,64 @@ TEST_F(PackageLoadingTest, BadPackagesAreRefusedAndWriteNothingOutsideTheirFolde
     EXPECT_NE(FailureOf(task).find(c.error), std::string::npos) << c.why;
     // The test's own asset folder lives beside the data folder, so nothing at all may be outside.
     EXPECT_EQ(FilesOutside(kSmallId), std::vector<std::string>{}) << c.why;
+    // Nor inside: a refused package leaves nothing for a later open to mistake for a picture.
+    EXPECT_EQ(FilesLeftBy(kSmallId), std::vector<std::string>{}) << c.why;
   }
   EXPECT_FALSE(fs::exists(fs::path(files->cacheRoot()).parent_path() / "escaped.txt"));
+}
+
+TEST_F(PackageLoadingTest, BoxesAndRegionImagesThatDisagreeWithTheDescriptionAreRefusedWhenPrepared) {
+  GamePlayModel::zipKeySuffix = test::kTestSuffix;
+  auto model = StartModel();
+  // The small picture has areas 1 to 3 on a 2048 x 2048 canvas; its boxes, in any order, are
+  // [1,12221,60,180,250,350, 2,24321,700,900,250,370, 3,40401,1400,1600,1500,1700].
+  tools::RegionMap smaller;
+  smaller.width = smaller.height = 1024;
+  smaller.ids.assign(size_t{1024} * 1024, 1);
+  struct Case {
+    const char* why;
+    std::string entry;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a length that is not a whole number of boxes", "b", "[1,12221,60,180,250,350,2]"},
+      {"not an array", "b", R"({"1":[1,60,180,250,350]})"},
+      {"not a number", "b", R"([1,12221,60,180,250,"x"])"},
+      {"a box for an area the picture does not have", "b",
+       "[1,12221,60,180,250,350,2,24321,700,900,250,370,3,40401,1400,1600,1500,1700,9,1,5,5,5,5]"},
+      {"two boxes for one area, none for another", "b",
+       "[1,12221,60,180,250,350,2,24321,700,900,250,370,2,24321,700,900,250,370]"},
+      {"an area without a box", "b", "[1,12221,60,180,250,350,2,24321,700,900,250,370]"},
+      {"a box past the region's right edge", "b",
+       "[1,12221,60,180,250,350,2,24321,700,900,250,370,3,40401,1400,2048,1500,1700]"},
+      {"a box above the region", "b",
+       "[1,12221,60,180,-1,350,2,24321,700,900,250,370,3,40401,1400,1600,1500,1700]"},
+      {"a box turned inside out", "b",
+       "[1,12221,180,60,250,350,2,24321,700,900,250,370,3,40401,1400,1600,1500,1700]"},
+      {"more pixels than the box holds", "b",
+       "[1,99999,60,180,250,350,2,24321,700,900,250,370,3,40401,1400,1600,1500,1700]"},
+      {"a region image of another size", std::string(kSmallId) + "_region", tools::EncodeRegionWebP(smaller)},
+      {"a region image that is not an image", std::string(kSmallId) + "_region", "region"},
+  };
+  for (const auto& c : cases) {
+    auto entries = SmallEntries(kSmallId);
+    for (auto& entry : entries)
+      if (entry.name == c.entry) entry.bytes = c.bytes;
+    auto task = model->PrepareLevelForPlay(Picture(kSmallId, AsAsset(MakePackage(kSmallId, entries))));
+    EXPECT_NE(FailureOf(task).find("CorruptedLevelDataException"), std::string::npos) << c.why;
+    EXPECT_EQ(FilesLeftBy(kSmallId), std::vector<std::string>{}) << c.why;
+  }
+
+  // The boxes file is optional, and the real one passes.
+  auto withoutBoxes = SmallEntries(kSmallId);
+  withoutBoxes.pop_back();
+  for (const auto& entries : {withoutBoxes, SmallEntries(kSmallId)}) {
+    std::error_code ec;
+    fs::remove_all(fs::path(files->cacheRoot()) / kSmallId, ec);
+    auto task = model->PrepareLevelForPlay(Picture(kSmallId, AsAsset(MakePackage(kSmallId, entries))));
+    ASSERT_TRUE(Finish(task));
+    EXPECT_EQ(task.Result()->areas->size(), 3u) << entries.size();
+  }
 }
 
 TEST_F(PackageLoadingTest, AddressesThatAreNotWebOrAssetAddressesAreNeverRead) {
