@@ -35,6 +35,17 @@ class ScriptedInput : public InputSource {
   // Down at `frame`, one move a frame in equal steps, up the frame after the last move.
   // Returns the frame of the up.
   int64_t Drag(int64_t frame, int pointerId, Vector2 from, Vector2 to, int moveFrames);
+  // Two fingers (ids `firstId` and `firstId` + 1) on either side of `centre` along the unit vector `axis`:
+  // down `distances[0]` apart at `frame`, one step a frame through the other distances, both up the frame
+  // after the last step (the first finger first). Returns the frame of the ups.
+  int64_t Pinch(int64_t frame, Vector2 centre, const std::vector<float>& distances, Vector2 axis = {1, 0},
+                int firstId = 0);
+  // The same with `moveFrames` equal steps from one distance to the other.
+  int64_t Pinch(int64_t frame, Vector2 centre, float fromDistance, float toDistance, int moveFrames,
+                Vector2 axis = {1, 0}, int firstId = 0);
+  // Two fingers `distance` apart along x moving together, their midpoint from `from` to `to` in equal
+  // steps, one a frame, both up the frame after the last. Returns the frame of the ups.
+  int64_t TwoFingerPan(int64_t frame, Vector2 from, Vector2 to, float distance, int moveFrames, int firstId = 0);
   bool empty() const { return next_ >= events_.size(); }
 
   void Take(int64_t frame, std::vector<PointerInput>& out) override;

@@ -4,7 +4,12 @@
 // - holding Ctrl during a press adds pointer 1, mirrored about the press
 //   point, to make pinches with one mouse;
 // - the wheel makes a short two-finger pinch about the cursor (out for
-//   wheel up, in for wheel down) over three frames.
+//   wheel up, in for wheel down) over four frames: the fingers land, step
+//   out past the drag threshold (a drag's first step moves nothing), then
+//   spread or close by the notch's factor and lift;
+// - a touch screen's fingers are pointers 0, 1, ... (the lowest id free
+//   when a finger lands); the mouse events SDL makes up from touches are
+//   dropped, and the mouse is ignored while fingers are down.
 // Window coordinates (y down) become screen pixels (y up) through the
 // mapping the front end gives, which knows where the frame is drawn.
 
@@ -12,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "platform/engine/input/InputSource.h"
@@ -27,6 +33,9 @@ class WindowInput : public InputSource {
   // Pinch spacing and growth per wheel notch.
   static constexpr float kPinchHalfSpan = 60;
   static constexpr float kPinchStep = 1.15f;
+  // How far each wheel finger first steps out: past the event system's
+  // drag threshold (10 pixels), so that the spread that follows is a drag.
+  static constexpr float kPinchSlop = 12;
 
   // Takes one SDL event; `nextFrame` is the frame count the next step will have.
   void Handle(const SDL_Event& event, int64_t nextFrame);
@@ -35,6 +44,8 @@ class WindowInput : public InputSource {
  private:
   void Emit(int64_t frame, int id, TouchPhase phase, Vector2 screen);
   void UpdateMirror(int64_t frame, bool ctrl);
+  void HandleFinger(const SDL_TouchFingerEvent& e, int64_t frame);
+  Vector2 FingerToScreen(const SDL_TouchFingerEvent& e) const;
 
   Mapping mapping_;
   std::deque<PointerInput> queue_;
@@ -43,6 +54,8 @@ class WindowInput : public InputSource {
   Vector2 current_;  // screen pixels
   bool mirrorDown_ = false;
   int64_t pinchBusyUntil_ = 0;
+  // Down fingers: SDL's finger id to our pointer id.
+  std::map<SDL_FingerID, int> fingers_;
 };
 
 }  // namespace engine

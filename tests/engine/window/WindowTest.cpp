@@ -94,7 +94,7 @@ TEST(WindowInputMapping, CtrlAddsASecondFingerMirroredAboutThePress) {
   EXPECT_EQ(e[4].position, (Vector2{30, 40}));
 }
 
-TEST(WindowInputMapping, WheelPinchesAboutTheCursorOverThreeFrames) {
+TEST(WindowInputMapping, WheelPinchesAboutTheCursorOverFourFrames) {
   WindowInput in(Flip);
   SDL_Event e{};
   e.type = SDL_MOUSEWHEEL;
@@ -106,14 +106,42 @@ TEST(WindowInputMapping, WheelPinchesAboutTheCursorOverThreeFrames) {
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first[0].position, (Vector2{50 - WindowInput::kPinchHalfSpan, 60}));
   EXPECT_EQ(first[1].position, (Vector2{50 + WindowInput::kPinchHalfSpan, 60}));
-  auto second = TakeAll(in, 6);
-  ASSERT_EQ(second.size(), 2u);
-  float spread = second[1].position.x - second[0].position.x;
-  EXPECT_NEAR(spread, 2 * WindowInput::kPinchHalfSpan * WindowInput::kPinchStep, 1e-3) << "wheel up spreads";
-  EXPECT_NEAR((second[0].position.x + second[1].position.x) / 2, 50, 1e-3) << "about the cursor";
-  auto third = TakeAll(in, 7);
-  ASSERT_EQ(third.size(), 2u);
-  EXPECT_EQ(third[0].phase, TouchPhase::Ended);
+  auto out = TakeAll(in, 6);
+  ASSERT_EQ(out.size(), 2u);
+  float slop = out[1].position.x - first[1].position.x;
+  EXPECT_GT(slop, 10) << "each finger steps past the drag threshold before the spread counts";
+  auto spread = TakeAll(in, 7);
+  ASSERT_EQ(spread.size(), 2u);
+  EXPECT_NEAR((spread[1].position.x - spread[0].position.x) / (out[1].position.x - out[0].position.x),
+              WindowInput::kPinchStep, 1e-4)
+      << "wheel up spreads by one notch's factor";
+  EXPECT_NEAR((spread[0].position.x + spread[1].position.x) / 2, 50, 1e-3) << "about the cursor";
+  auto last = TakeAll(in, 8);
+  ASSERT_EQ(last.size(), 2u);
+  EXPECT_EQ(last[0].phase, TouchPhase::Ended);
+}
+
+TEST(WindowInputMapping, TouchesArePointersFromZeroAndTheirMadeUpMouseIsDropped) {
+  WindowInput in([](Vector2 p) { return p; });  // window pixels as they are: no window, so size 0
+  auto finger = [](Uint32 type, SDL_FingerID id) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.type = type;
+    e.tfinger.fingerId = id;
+    return e;
+  };
+  in.Handle(finger(SDL_FINGERDOWN, 77), 1);
+  in.Handle(finger(SDL_FINGERDOWN, 12), 1);
+  SDL_Event mouse = Button(SDL_MOUSEBUTTONDOWN, 5, 5);
+  mouse.button.which = SDL_TOUCH_MOUSEID;
+  in.Handle(mouse, 1);
+  in.Handle(finger(SDL_FINGERUP, 77), 2);
+  in.Handle(finger(SDL_FINGERDOWN, 40), 3);  // takes the freed id 0
+  auto e = TakeAll(in, 3);
+  std::vector<std::pair<int, TouchPhase>> kinds;
+  for (auto& x : e) kinds.push_back({x.pointerId, x.phase});
+  EXPECT_EQ(kinds, (std::vector<std::pair<int, TouchPhase>>{
+                       {0, TouchPhase::Began}, {1, TouchPhase::Began}, {0, TouchPhase::Ended}, {0, TouchPhase::Began}}));
 }
 
 // A red square in the middle of the screen, and whether it was clicked.

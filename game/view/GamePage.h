@@ -1,0 +1,63 @@
+#pragma once
+// The places of the game page, on its root object, for the code that drives
+// the page: the game controller wires its renderers, palette and buttons to
+// these, the shell switches the page through `view` and listens on `node`
+// for the canvas events. Filled by GamePagePrefab; every pointer points into
+// the page's own subtree and dies with it.
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+class CanvasGroup;
+class RectTransform;
+class SceneObject;
+class ScrollView;
+}  // namespace engine
+
+namespace ui {
+class NodeComponent;
+}
+
+namespace game {
+
+class GameView;
+class GameViewScrollViewController;
+class GamingParticleManager;
+class MultiTouchEventDispatcher;
+class ProcessBarControllor;
+class RendererSizeMetric;
+class ThumbnailImageController;
+
+class GamePage : public engine::Component {
+ public:
+  GameView* view = nullptr;
+  ui::NodeComponent* node = nullptr;  // the page's node; canvas and button events bubble to it
+
+  // ---- canvas -------------------------------------------------------------------
+  engine::ScrollView* scrollView = nullptr;
+  GameViewScrollViewController* scrollViewController = nullptr;
+  MultiTouchEventDispatcher* touches = nullptr;
+  engine::RectTransform* content = nullptr;        // zoomed and panned
+  engine::RectTransform* imageRenderer = nullptr;  // the picture rectangle (pivot at its centre)
+  // Stretched over the picture rectangle, bottom to top in drawing order:
+  // the area renderer, the number mesh and the outline renderer go here.
+  engine::SceneObject* areaRenderer = nullptr;
+  engine::SceneObject* numberMesh = nullptr;
+  engine::SceneObject* outlineRenderer = nullptr;
+  RendererSizeMetric* rendererSizeMetric = nullptr;
+  GamingParticleManager* gamingParticleManager = nullptr;
+  ThumbnailImageController* loadingCtr = nullptr;
+
+  // ---- heads-up display -------------------------------------------------------------
+  engine::CanvasGroup* hudGroup = nullptr;  // faded out by the finish flow
+  engine::SceneObject* buttonLayer = nullptr;
+  engine::SceneObject* backButton = nullptr;
+  engine::SceneObject* resetButton = nullptr;
+  engine::SceneObject* progress = nullptr;
+  engine::SceneObject* hintButton = nullptr;
+  engine::SceneObject* bucketButton = nullptr;
+  engine::SceneObject* palette = nullptr;  // the strip of colour plans along the bottom
+  ProcessBarControllor* processBarControllor = nullptr;
+};
+
+}  // namespace game
