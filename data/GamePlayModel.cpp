@@ -248,7 +248,8 @@ engine::Task<> GamePlayModel::AsyncLoadProgressDataFromRemote(Progress p, bool k
     auto handle = engine::Assets::Get().LoadAsync<engine::TextAsset>(address);
     std::shared_ptr<engine::TextAsset> asset = co_await handle.task;
     if (asset) {
-      archive = std::move(asset->bytes);
+      // Copied: the asset system keeps the asset for the run, and the next open of the picture reads it again.
+      archive = asset->bytes;
       asset.reset();
       engine::Log("$Addressable aseet load zip Finsh:" + address);
     } else {

@@ -252,11 +252,21 @@ engine::Task<> GamePlayModel::AsyncLoadProgressDataFromLocal(Progress progress, 
       if (!stored) throw std::runtime_error("The progress file " + path + " holds no record");
       progress->CopyFrom(*stored, overrideLevelInfo && stored->levelInfo && progress->levelInfo);
       self->LateInitProgress(*progress);
-      ReadPackageData(*progress);
     } catch (const std::exception& e) {
       LogWithTrace(e);
       // Files of the earlier progress format are not read by this build; the record keeps what it has.
       engine::LogError("The progress of " + progress->id + " is not in a readable earlier format either");
+      return;
+    }
+    try {
+      ReadPackageData(*progress);
+    } catch (const std::exception& e) {
+      LogWithTrace(e);
+      // The plans and areas come from the package, never from the stored copy: without them the package is
+      // fetched and unpacked again when the picture is opened, and refused there if it is still bad.
+      engine::LogError("The unpacked package of " + progress->id + " cannot be read");
+      progress->plans = nullptr;
+      progress->areas = nullptr;
     }
   });
   co_await reading;

@@ -32,11 +32,12 @@ class ZipReadException : public engine::TracedException {
 // entries are written and ignored. Far more than a picture needs, few enough
 // that a package of tiny entries cannot fill the folder with files.
 inline constexpr uint64_t kMaxPackageEntries = 64;
-// The largest picture, a wallpaper, unpacks to a few megabytes: a lossless
-// region image and a coloured image of 1080 x 2180 and a page of line art.
-// Deflate packs up to about a thousand to one, so a package of a few hundred
-// kilobytes could otherwise fill the disk.
-inline constexpr uint64_t kMaxUnpackedBytes = 256ull * 1024 * 1024;
+// A package holds compressed images and a page of line art: the built-in
+// pictures unpack to about 100 KB, a detailed one to a few megabytes. 64 MB is
+// more than four 2048 x 2048 RGBA images held raw. Deflate packs up to about a
+// thousand to one, so without a cap a package of a few hundred kilobytes
+// could fill the disk.
+inline constexpr uint64_t kMaxUnpackedBytes = 64ull * 1024 * 1024;
 
 struct ZipLimits {
   uint64_t maxEntries = kMaxPackageEntries;

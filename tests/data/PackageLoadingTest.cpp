@@ -141,6 +141,18 @@ TEST_F(PackageLoadingTest, EveryBuiltInPictureLoadsFromTheAppAssets) {
   EXPECT_EQ(builtIns, 10);
 }
 
+TEST_F(PackageLoadingTest, APictureFromTheAppAssetsOpensAgainInTheSameRun) {
+  // Opened and left without a fill, a picture has no stored progress: the next open loads its asset again.
+  GamePlayModel::zipKeySuffix = test::kTestSuffix;
+  auto model = StartModel();
+  const std::string address = AsAsset(MakePackage(kSmallId, SmallEntries(kSmallId)));
+  for (int open = 0; open < 2; ++open) {
+    auto task = model->PrepareLevelForPlay(Picture(kSmallId, address));
+    ASSERT_TRUE(Finish(task)) << open;
+    EXPECT_EQ(task.Result()->areas->size(), 3u) << open;
+  }
+}
+
 TEST_F(PackageLoadingTest, AFavouriteOnlyRecordBecomesAPlayedOne) {
   GamePlayModel::zipKeySuffix = test::kTestSuffix;
   auto model = StartModel();
@@ -193,6 +205,9 @@ TEST_F(PackageLoadingTest, BadPackagesAreRefusedAndWriteNothingOutsideTheirFolde
   // Entries that are each fine but far more of them than a picture has.
   auto crowded = SmallEntries(kSmallId);
   for (uint64_t i = crowded.size(); i <= kMaxPackageEntries; ++i) crowded.push_back({"extra" + std::to_string(i), "x"});
+  // A small package that unpacks past what any picture needs: zeros deflate about a thousand to one.
+  auto bomb = SmallEntries(kSmallId);
+  bomb.push_back({"zeros", std::string(kMaxUnpackedBytes, '\0')});
   struct Case {
     const char* why;
     std::string package;
@@ -206,6 +221,7 @@ TEST_F(PackageLoadingTest, BadPackagesAreRefusedAndWriteNothingOutsideTheirFolde
       {"not a zip", "PK-not-really-a-zip", "CorruptedZipfileException"},
       {"a damaged entry", damaged, "CorruptedZipfileException"},
       {"more entries than a picture may have", MakePackage(kSmallId, crowded), "CorruptedZipfileException"},
+      {"more bytes unpacked than a picture may have", MakePackage(kSmallId, bomb), "CorruptedZipfileException"},
       {"traditional encryption, a damaged entry", damagedPkware, "CorruptedZipfileException"},
       {"zipped by another archiver, a damaged entry", damagedSevenZip, "CorruptedZipfileException"},
       {"zipped by another archiver, wrong password",
@@ -282,6 +298,31 @@ TEST_F(PackageLoadingTest, BoxesAndRegionImagesThatDisagreeWithTheDescriptionAre
     ASSERT_TRUE(Finish(task));
     EXPECT_EQ(task.Result()->areas->size(), 3u) << entries.size();
   }
+}
+
+TEST_F(PackageLoadingTest, AStoredPictureWhoseCachedBoxesWentBadIsUnpackedAgain) {
+  GamePlayModel::zipKeySuffix = test::kTestSuffix;
+  const std::string address = AsAsset(MakePackage(kSmallId, SmallEntries(kSmallId)));
+  {
+    auto model = StartModel();
+    auto task = model->PrepareLevelForPlay(Picture(kSmallId, address));
+    ASSERT_TRUE(Finish(task));
+    task.Result()->percentage = 40;
+    auto save = model->SaveProgress(task.Result(), true);
+    ASSERT_TRUE(Finish(save));
+    std::ofstream(task.Result()->bboxFile, std::ios::trunc) << "[1,12221,60,180,250]";
+  }
+  // The next start reads the cached package as it reads a downloaded one, finds the boxes bad and
+  // unpacks the package again, keeping the progress.
+  auto model = StartModel();
+  auto infos = std::make_shared<std::vector<std::shared_ptr<LevelInfoExtendable>>>();
+  infos->push_back(Picture(kSmallId, address));
+  ASSERT_TRUE(Finish(model->RegisterLevels(infos)));
+  auto task = model->PrepareLevelForPlay((*infos)[0]);
+  ASSERT_TRUE(Finish(task));
+  EXPECT_EQ(task.Result()->percentage, 40);
+  EXPECT_EQ(task.Result()->areas->size(), 3u);
+  EXPECT_EQ(test::ReadWholeFile(task.Result()->bboxFile), test::SmallPicture().boxes);
 }
 
 TEST_F(PackageLoadingTest, AddressesThatAreNotWebOrAssetAddressesAreNeverRead) {
