@@ -43,9 +43,10 @@ constexpr float kBarRise = 24;           // bucket bar, below the top bar
 constexpr Color kPageColour{0.97f, 0.94f, 0.89f, 1};  // parchment, also the mask panels
 constexpr Color kPaperColour{1, 1, 1, 1};             // the picture before its renderers draw
 constexpr Color kHudPlaceColour{1, 1, 1, 0.85f};      // button places
-constexpr Color kPaletteColour{1, 1, 1, 0.95f};
-constexpr Color kBarBackColour{0.25f, 0.15f, 0.35f, 0.6f};
-constexpr Color kBarColour{0.98f, 0.6f, 0.1f, 1};     // pumpkin
+constexpr Color kPaletteColour{1, 1, 1, 1};
+// The bucket bar starts hidden (alpha 0); it fades in when a bucket runs.
+constexpr Color kBarBackColour{0.25f, 0.15f, 0.35f, 0};
+constexpr Color kBarColour{0.98f, 0.6f, 0.1f, 0};     // pumpkin
 
 // ---- particle bursts ----
 constexpr int kAreaBurstCount = 12;

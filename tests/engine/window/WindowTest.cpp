@@ -3,17 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/graphics/Texture2D.h"
@@ -23,8 +16,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/window/FrontEnd.h"
 #include "platform/engine/window/WindowInput.h"
-
-extern char** environ;
+#include "tests/engine/window/VirtualDisplay.h"
 
 namespace {
 
@@ -183,45 +175,6 @@ TEST(HeadlessFrontEndRun, WritesTheLastFrameAsPng) {
   std::filesystem::remove_all(file.parent_path());
 }
 
-// Starts Xvfb on a free display when none is set.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    if (const char* d = std::getenv("DISPLAY"); d && *d) {
-      ready_ = true;
-      return;
-    }
-    if (!std::filesystem::exists("/usr/bin/Xvfb")) return;
-    int n = 90;
-    while (n < 200 && std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
-    std::string display = ":" + std::to_string(n);
-    std::string xvfb = "/usr/bin/Xvfb";
-    std::string screen = "1280x1024x24";
-    char* argv[] = {xvfb.data(), display.data(), const_cast<char*>("-screen"), const_cast<char*>("0"), screen.data(),
-                    const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
-    if (posix_spawn(&pid_, xvfb.c_str(), nullptr, nullptr, argv, environ) != 0) {
-      pid_ = 0;
-      return;
-    }
-    for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    setenv("DISPLAY", display.c_str(), 1);
-    ready_ = std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n));
-  }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      unsetenv("DISPLAY");
-    }
-  }
-  bool ready() const { return ready_; }
-
- private:
-  pid_t pid_ = 0;
-  bool ready_ = false;
-};
-
 TEST(WindowFrontEndRun, OpensTakesScriptedMouseInputAndShowsTheFrame) {
 #if defined(__SANITIZE_ADDRESS__)
   // The X11 and message-bus libraries that SDL loads (and unloads) keep
@@ -229,7 +182,7 @@ TEST(WindowFrontEndRun, OpensTakesScriptedMouseInputAndShowsTheFrame) {
   // suppress; the plain run covers the window.
   GTEST_SKIP() << "not under AddressSanitizer";
 #endif
-  VirtualDisplay display;
+  enginetest::VirtualDisplay display;
   if (!display.ready()) GTEST_SKIP() << "no display and no Xvfb";
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   HeadlessPlayer player;
