@@ -3,6 +3,8 @@
 #include "game/effects/GamingParticleManager.h"
 #include "game/effects/ProcessBarControllor.h"
 #include "game/input/MultiTouchEventDispatcher.h"
+#include "game/palette/GameViewPlanItemView.h"
+#include "game/palette/PlanItemPrefab.h"
 #include "game/view/GamePage.h"
 #include "game/view/GameView.h"
 #include "game/view/GameViewScrollViewController.h"
@@ -128,19 +130,20 @@ engine::Prefab GamePagePrefab() {
     root.Child(ui::Object("LoadingThumbnail").Centred(kPictureSize).With<ThumbnailImageController>(&p.loadingCtr));
 
     root.Child(
-        ui::Object("Hud").Stretch().With<engine::CanvasGroup>(&p.hudGroup)
+        ui::Object("Hud").Stretch().With<engine::CanvasGroup>(&p.hudGroup).With<ui::NodeComponent>()
             .Child(Place("BackButton", {0, 1}, kRoundButtonSize, {kButtonInset, -kButtonInset}, &p.backButton))
             .Child(Place("Progress", {0.5f, 1}, kProgressSize, {0, -kButtonInset}, &p.progress))
             .Child(Place("ResetButton", {1, 1}, kRoundButtonSize, {-kButtonInset, -kButtonInset}, &p.resetButton))
-            .Child(ui::Object("ButtonLayer").Stretch().Out(&p.buttonLayer)
+            .Child(ui::Object("ButtonLayer").Stretch().With<ui::NodeComponent>().Out(&p.buttonLayer)
                        .Child(Place("HintButton", {1, 0}, kRoundButtonSize,
                                     {-kButtonInset, kPaletteHeight + kToolButtonRise}, &p.hintButton))
                        .Child(Place("BucketButton", {1, 0}, kRoundButtonSize,
                                     {-kButtonInset, kPaletteHeight + kToolButtonRise + kRoundButtonSize.y +
                                                         kToolButtonGap},
                                     &p.bucketButton)))
-            .Child(ui::Object("Palette").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, kPaletteHeight})
-                       .Image(kPaletteColour, true).Out(&p.palette))
+            .Child(ui::Object("PaletteBand").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, kPaletteHeight})
+                       .Image(kPaletteColour, true).With<ui::NodeComponent>().Out(&p.palette)
+                       .Child(PaletteStripPrefab()()))
             .Child(ui::Object("ProcessBar").Anchors({0.5f, 1}, {0.5f, 1}).Pivot({0.5f, 1})
                        .Size(kBarBackgroundSize).Position({0, -kTopBarHeight - kBarRise})
                        .With<engine::Image>(&barBack, [](engine::Image& i) {
@@ -180,6 +183,8 @@ engine::Prefab GamePagePrefab() {
     particles.areaFinishParticle = BurstPrefab("AreaFinishParticle", kAreaBurstCount, kAreaBurstSpeed);
     particles.planFinishParticle = BurstPrefab("PlanFinishParticle", kPlanBurstCount, kPlanBurstSpeed);
     particles.rendererSize = kPictureSize;
+
+    p.planItemView = p.palette->GetComponentInChildren<GameViewPlanItemView>(true);
 
     p.processBarControllor->BG = barBack;
     p.processBarControllor->myBar = bar;

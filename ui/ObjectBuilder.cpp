@@ -61,6 +61,11 @@ ObjectBuilder& ObjectBuilder::Child(ObjectBuilder& child) {
   return *this;
 }
 
+ObjectBuilder& ObjectBuilder::Child(std::unique_ptr<engine::SceneObject> child) {
+  if (child) object_->AddChild(std::move(child));
+  return *this;
+}
+
 ObjectBuilder& ObjectBuilder::Out(engine::SceneObject** out) {
   if (out) *out = object_.get();
   return *this;

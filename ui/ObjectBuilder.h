@@ -66,6 +66,8 @@ class ObjectBuilder {
   // Takes the child's object; the child builder is empty afterwards.
   ObjectBuilder& Child(ObjectBuilder& child);
   ObjectBuilder& Child(ObjectBuilder&& child) { return Child(child); }
+  // A child made elsewhere (another prefab's object).
+  ObjectBuilder& Child(std::unique_ptr<engine::SceneObject> child);
   // Hands the object itself out (for wiring by the caller).
   ObjectBuilder& Out(engine::SceneObject** out);
   ObjectBuilder& OutRect(engine::RectTransform** out);

@@ -21,6 +21,7 @@ class NodeComponent;
 namespace game {
 
 class GameView;
+class GameViewPlanItemView;
 class GameViewScrollViewController;
 class GamingParticleManager;
 class MultiTouchEventDispatcher;
@@ -56,7 +57,8 @@ class GamePage : public engine::Component {
   engine::SceneObject* progress = nullptr;
   engine::SceneObject* hintButton = nullptr;
   engine::SceneObject* bucketButton = nullptr;
-  engine::SceneObject* palette = nullptr;  // the strip of colour plans along the bottom
+  engine::SceneObject* palette = nullptr;  // the band along the bottom that holds the strip
+  GameViewPlanItemView* planItemView = nullptr;  // the strip of colour plans
   ProcessBarControllor* processBarControllor = nullptr;
 };
 

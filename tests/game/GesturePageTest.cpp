@@ -3,6 +3,7 @@
 // dispatcher makes, and what reaches the game controller.
 
 #include "GamePageSupport.h"
+#include "game/palette/GameViewPlanItemView.h"
 
 namespace {
 
@@ -10,6 +11,19 @@ using gametest::GamePageTest;
 using Names = std::vector<std::string>;
 
 constexpr double kFrame = 1.0 / 60;
+
+TEST_F(GamePageTest, TheCanvasPaletteAndButtonLayerSendTheirEventsUpToThePage) {
+  ASSERT_NE(page->planItemView, nullptr);
+  auto reachesPage = [&](engine::SceneObject& from) {
+    auto* node = from.GetComponent<ui::NodeComponent>();
+    for (ui::Node* n = node ? &node->node() : nullptr; n; n = n->parent())
+      if (n == &page->node->node()) return true;
+    return false;
+  };
+  EXPECT_TRUE(reachesPage(page->touches->sceneObject()));
+  EXPECT_TRUE(reachesPage(page->planItemView->sceneObject()));
+  EXPECT_TRUE(reachesPage(*page->buttonLayer));
+}
 
 TEST_F(GamePageTest, ATapGivesHoldReleaseClickAndReachesTheControllerAsAPointOfThePicture) {
   struct Case {
