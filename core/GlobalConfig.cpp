@@ -1,12 +1,12 @@
 #include "core/GlobalConfig.h"
 
 #include <cctype>
-#include <limits>
 #include <optional>
 
 #include "core/BusService.h"
 #include "core/Framework.h"
 #include "core/Messages.h"
+#include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Log.h"
@@ -60,8 +60,7 @@ std::optional<int32_t> ToInt(const std::string& text) {
   }
   while (used < text.size() && std::isspace(static_cast<unsigned char>(text[used]))) ++used;
   if (used != text.size()) return std::nullopt;
-  if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  return static_cast<int32_t>(wide);
+  return engine::CheckedNumber<int32_t>(wide);
 }
 
 std::optional<float> ToFloat(const std::string& text) {

@@ -1,8 +1,8 @@
 #include "core/RemoteRecords.h"
 
-#include <limits>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/CheckedNumber.h"
 
 namespace core {
 
@@ -19,17 +19,13 @@ class Reader {
   }
   void Int(const char* key, int32_t& field) {
     if (!ok_ || !doc_.contains(key)) return;
-    const auto& v = doc_[key];
-    if (!v.is_number_integer()) {
+    // Whole numbers that fit only: 18446744073709551615 is out of range, not -1.
+    auto value = engine::JsonNumber<int32_t>(doc_[key]);
+    if (!value) {
       ok_ = false;
       return;
     }
-    auto wide = v.get<int64_t>();
-    if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) {
-      ok_ = false;
-      return;
-    }
-    field = static_cast<int32_t>(wide);
+    field = *value;
   }
   void Text(const char* key, std::string& field) {
     if (!ok_ || !doc_.contains(key)) return;

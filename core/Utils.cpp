@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/placeholders/JavaUtil.h"
+#include "platform/engine/CheckedNumber.h"
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Localization.h"
@@ -227,7 +228,7 @@ int32_t Utils::TotalMemoryInGBFromMeminfo(const std::string& firstLine) {
   auto end = firstLine.find_first_not_of("0123456789", digits);
   try {
     double kilobytes = std::stod(firstLine.substr(digits, end - digits));
-    return static_cast<int32_t>(std::ceil(kilobytes / 1000.0 / 1000.0));
+    return engine::CheckedNumber<int32_t>(std::ceil(kilobytes / 1000.0 / 1000.0)).value_or(16);
   } catch (...) {
     return 16;
   }

@@ -20,6 +20,7 @@
 #include "data/records/PictureId.h"
 #include "net/web/EngineHttpRequest.h"
 #include "net/web/WebRequestService.h"
+#include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
@@ -192,7 +193,10 @@ void GamePlayModel::ParseMetadata(const net::DetailJson& detailJson, LevelProgre
     area->index = ReadInt(parts[0], "area id");
     area->centerX = ReadFloat(parts[1], "area centre");
     area->centerY = ReadFloat(parts[2], "area centre");
-    area->fontSize = static_cast<float>(static_cast<int32_t>(ReadFloat(parts[3], "font size")));
+    // A whole number the record can hold; casting a float beyond int32 would be undefined.
+    const auto fontSize = engine::CheckedNumber<int32_t>(ReadFloat(parts[3], "font size"));
+    if (!fontSize) Malformed("font size", piece);
+    area->fontSize = static_cast<float>(*fontSize);
     if (!areaIds.insert(area->index).second) Malformed("repeated area id", piece);
     areaArray->push_back(area);
   }

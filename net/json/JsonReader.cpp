@@ -125,7 +125,7 @@ void JsonReader::ExpectKind(Kind wanted, std::string_view what) {
 }
 
 void JsonReader::Enter(bool object) {
-  if (depth_ >= MaxDepth) Fail("nested deeper than " + std::to_string(MaxDepth) + " levels");
+  if (depth_ >= kMaxDepth) Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
   ++depth_;
   objectAt_[depth_] = object;
   afterOpen_ = true;
@@ -194,6 +194,7 @@ bool JsonReader::NextElement() {
     if (c != ',') Fail("expected ',' or ']'");
     ++pos_;
   }
+  if (++elements_ > kMaxElements) Fail("more than " + std::to_string(kMaxElements) + " elements in the document");
   return true;
 }
 

@@ -28,7 +28,7 @@ namespace net {
 class JsonTypeRegistry {
  public:
   // Bodies above this size are refused before reading.
-  static constexpr std::size_t MaxDocumentBytes = 32u << 20;
+  static constexpr std::size_t kMaxDocumentBytes = 32u << 20;
 
   // The registry of the running app.
   static JsonTypeRegistry& Shared();
@@ -42,7 +42,7 @@ class JsonTypeRegistry {
   // One whole JSON text as T: one value and nothing after it but white space.
   template <class T>
   T ReadDocument(std::string_view bytes) {
-    if (bytes.size() > MaxDocumentBytes)
+    if (bytes.size() > kMaxDocumentBytes)
       throw JsonFormatException("document of " + std::to_string(bytes.size()) + " bytes is too large");
     const JsonFormat<T>& format = Get<T>();
     JsonReader reader(bytes);

@@ -25,6 +25,33 @@ class ConfigTest : public coretest::CoreTest {
 
 }  // namespace
 
+TEST_F(ConfigTest, IntegersOutOfRangeDoNotConvert) {
+  // As remote texts and inside remote records alike; the largest unsigned 64-bit value once read as -1.
+  struct Case {
+    const char* number;
+    std::optional<int32_t> value;
+  };
+  const Case cases[] = {
+      {"18446744073709551615", std::nullopt}, {"9223372036854775808", std::nullopt},
+      {"-9223372036854775809", std::nullopt}, {"4294967295", std::nullopt},
+      {"2147483648", std::nullopt},           {"-2147483649", std::nullopt},
+      {"2147483647", 2147483647},             {"-2147483648", -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    core::GlobalConfig config;
+    engine::LogCapture log;
+    config.ApplyRemote({{"is_time", c.number}});
+    EXPECT_EQ(config.interstitialCooldownSeconds, c.value.value_or(60)) << c.number;
+    EXPECT_EQ(log.Contains(engine::LogType::Warning, "is_time"), !c.value) << c.number;
+
+    core::Remote_RetainShow record;
+    EXPECT_EQ(core::ReadRecord(std::string(R"({"open": 0, "rate": )") + c.number + "}", record), c.value.has_value())
+        << c.number;
+    EXPECT_EQ(record.rate, c.value.value_or(5)) << c.number;
+    EXPECT_EQ(record.open, c.value ? 0 : 1) << "a refused record changes no field: " << c.number;
+  }
+}
+
 TEST_F(ConfigTest, RemoteValuesApplyOverDefaultsAndBadValuesLeaveTheirFieldsAlone) {
   core::GlobalConfig config;
   EXPECT_EQ(config.interstitialCooldownSeconds, 60);

@@ -74,6 +74,8 @@ TEST_F(CoreTest, TextAndNumberHelpers) {
   EXPECT_EQ(Utils::GetLocationString(6), "Unknow");
   EXPECT_EQ(Utils::TotalMemoryInGBFromMeminfo("MemTotal:        3900000 kB"), 4);
   EXPECT_EQ(Utils::TotalMemoryInGBFromMeminfo("garbage"), 16);
+  // More gigabytes than an int32 holds: unreadable, not undefined.
+  EXPECT_EQ(Utils::TotalMemoryInGBFromMeminfo("MemTotal: " + std::string(40, '9') + " kB"), 16);
 }
 
 TEST_F(CoreTest, CountryCodeFollowsTheSystemLanguage) {

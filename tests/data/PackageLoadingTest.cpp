@@ -58,6 +58,8 @@ TEST(ParseMetadata, RefusesMalformedDescriptions) {
       {"empty plan slot", "1,1,1,10", "1#aa0000", "#aa0000:1|#bb0000:2"},
       {"locale decimal", "1,1,1;5,10", "1#aa0000", "#aa0000:1"},
       {"not a number", "1,nan,1,10", "1#aa0000", "#aa0000:1"},
+      {"font size beyond a whole number's range", "1,1,1,99999999999", "1#aa0000", "#aa0000:1"},
+      {"negative font size beyond range", "1,1,1,-3000000000.5", "1#aa0000", "#aa0000:1"},
       {"repeated area", "1,1,1,10|1,2,2,10", "1#aa0000", "#aa0000:1"},
       {"unknown area in a plan", "1,1,1,10", "1,9#aa0000", "#aa0000:1"},
   };

@@ -99,9 +99,9 @@ TEST(JsonReader, DeepNestingFailsCleanlyWithoutRecursion) {
     EXPECT_THROW(net::DetailJson::Read(unclosed), JsonFormatException);
   }
   // The limit counts every level from the document's root: the record object is level 1.
-  std::string atLimit = "{\"unknown\":" + Nested(JsonReader::MaxDepth - 1, "[", "]") + ",\"center\":\"c\"}";
+  std::string atLimit = "{\"unknown\":" + Nested(JsonReader::kMaxDepth - 1, "[", "]") + ",\"center\":\"c\"}";
   EXPECT_EQ(net::DetailJson::Read(atLimit)->center, "c");
-  std::string overLimit = "{\"unknown\":" + Nested(JsonReader::MaxDepth, "[", "]") + ",\"center\":\"c\"}";
+  std::string overLimit = "{\"unknown\":" + Nested(JsonReader::kMaxDepth, "[", "]") + ",\"center\":\"c\"}";
   try {
     net::DetailJson::Read(overLimit);
     FAIL() << "nesting past the limit was accepted";

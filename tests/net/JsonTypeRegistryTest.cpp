@@ -49,10 +49,49 @@ TEST(JsonTypeRegistry, PreparedFormatsAreTheOnesLaterReadsUse) {
 }
 
 TEST(JsonTypeRegistry, OversizedBodiesAreRefusedBeforeReading) {
-  std::string body(net::JsonTypeRegistry::MaxDocumentBytes + 1, ' ');
+  std::string body(net::JsonTypeRegistry::kMaxDocumentBytes + 1, ' ');
   body.front() = '[';
   body.back() = ']';
   EXPECT_THROW(net::LaunchDataApiRecords::ReadDocument(body), net::JsonFormatException);
+}
+
+// A JSON array of n copies of `element`.
+std::string Array(std::size_t n, std::string_view element = "{}") {
+  std::string s = "[";
+  for (std::size_t i = 0; i < n; ++i) (s += i == 0 ? "" : ",") += element;
+  return s + "]";
+}
+
+TEST(JsonTypeRegistry, ElementsAreBoundedPerDocumentAsItsBytesAre) {
+  // Three bytes of text each, several hundred bytes of record each: a document
+  // well under the size bound would otherwise cost gigabytes.
+  constexpr std::size_t kMax = net::JsonReader::kMaxElements;
+  struct Case {
+    const char* what;
+    std::string body;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"a million empty records", "[{\"banner_data\":" + Array(1'000'000) + "}]", false},
+      {"as many as allowed", "[{\"banner_data\":" + Array(kMax - 1) + "}]", true},
+      {"one more", "[{\"banner_data\":" + Array(kMax) + "}]", false},
+      {"the count spans every list of the document",
+       "[{\"banner_data\":" + Array(kMax / 2) + ",\"category_data\":" + Array(kMax / 2) + "}]", false},
+      {"skipped values build nothing and do not count", "[{\"unknown\":" + Array(1'000'000, "0") + "}]", true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_LT(c.body.size(), net::JsonTypeRegistry::kMaxDocumentBytes) << c.what;
+    if (c.reads) {
+      EXPECT_NO_THROW(LaunchData::ReadDocument(c.body)) << c.what;
+    } else {
+      try {
+        LaunchData::ReadDocument(c.body);
+        ADD_FAILURE() << c.what << " was read";
+      } catch (const net::JsonFormatException& e) {
+        EXPECT_NE(std::string(e.what()).find("elements in the document"), std::string::npos) << c.what << e.what();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/engine/CheckedNumber.h"
+
 namespace tools {
 
 namespace {
@@ -59,6 +61,13 @@ class Parser {
     return it->get<double>();
   }
 
+  // A whole count; a number no int holds is refused rather than cast.
+  int CountOr(const json& item, const char* key, int fallback, const std::string& where) const {
+    auto n = engine::CheckedNumber<int>(NumberOr(item, key, fallback, where));
+    if (!n) Fail(where, std::string("\"") + key + "\" is out of range");
+    return *n;
+  }
+
   Point PointOf(const json& value, const std::string& where) const {
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
       Fail(where, "a point is [x, y]");
@@ -81,7 +90,7 @@ class Parser {
     }
     if (auto it = item.find("repeat"); it != item.end()) {
       if (!it->is_object()) Fail(where, "\"repeat\" must be an object");
-      int n = static_cast<int>(NumberOr(*it, "n", 1, where));
+      int n = CountOr(*it, "n", 1, where);
       double dx = NumberOr(*it, "dx", 0, where), dy = NumberOr(*it, "dy", 0, where);
       std::vector<Placement> base = copies.empty() ? std::vector<Placement>{Placement{}} : copies;
       copies.clear();
@@ -121,9 +130,9 @@ class Parser {
   int Color(const json& item, const std::string& where) const {
     auto it = item.find("color");
     if (it == item.end() || !it->is_number_integer()) Fail(where, "needs a palette index \"color\"");
-    int c = it->get<int>();
-    if (c < 0 || c >= static_cast<int>(picture_.palette.size())) Fail(where, "palette index out of range");
-    return c;
+    auto c = engine::JsonNumber<int>(*it);
+    if (!c || *c < 0 || *c >= static_cast<int>(picture_.palette.size())) Fail(where, "palette index out of range");
+    return *c;
   }
 
   void Element(const json& item, const std::string& type, const Placement& placement, const std::string& where) {
@@ -149,7 +158,7 @@ class Parser {
                                     std::abs(b.y - a.y), NumberOr(item, "r", 0, where) * s));
     } else if (type == "star") {
       Point c = placement.Apply({Number(item, "cx", where), Number(item, "cy", where)});
-      int points = static_cast<int>(NumberOr(item, "points", 5, where));
+      int points = CountOr(item, "points", 5, where);
       if (points < 3) Fail(where, "a star needs at least 3 points");
       double rot = NumberOr(item, "rotate", 0, where);
       e.paths.push_back(Star(c.x, c.y, Number(item, "r", where) * s, Number(item, "inner", where) * s, points,

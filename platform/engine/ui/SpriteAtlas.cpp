@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/CheckedNumber.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/graphics/Texture2D.h"
 
@@ -33,8 +34,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromIndex(const std::string& indexJson
       if (!a.is_array() || a.size() != n) return {};
       std::vector<float> out;
       for (const auto& v : a) {
-        if (!v.is_number()) return {};
-        out.push_back(v.get<float>());
+        auto number = JsonNumber<float>(v);  // a number beyond a float's range is refused, not cast
+        if (!number) return {};
+        out.push_back(*number);
       }
       return out;
     };

@@ -151,6 +151,10 @@ TEST(SpriteAtlases, LoadByNameAndRefuseBrokenIndexes) {
   EXPECT_FALSE(SpriteAtlas::FromIndex(R"({"sprites": [{"name": "x", "rect": [6, 0, 4, 4]}]})", texture, error));
   EXPECT_NE(error.find("outside"), std::string::npos);
   EXPECT_FALSE(SpriteAtlas::FromIndex("not json", texture, error));
+  // A number no float holds is malformed, not cast.
+  EXPECT_FALSE(SpriteAtlas::FromIndex(R"({"sprites": [{"name": "x", "rect": [0, 0, 4, 4], "border": [1e300, 0, 0, 0]}]})",
+                                      texture, error));
+  EXPECT_NE(error.find("malformed"), std::string::npos) << error;
   std::filesystem::remove_all(dir);
 }
 
