@@ -2,6 +2,8 @@
 // pointers through the engine's event system: the gesture events the
 // dispatcher makes, and what reaches the game controller.
 
+#include <algorithm>
+
 #include "GamePageSupport.h"
 #include "game/palette/GameViewPlanItemView.h"
 
@@ -151,6 +153,62 @@ TEST_F(GamePageTest, ASwipeGlidesOnAndEndsWhenItSlowsOrWhenAFingerComesDown) {
       EXPECT_LT(std::fabs(page->scrollView->velocity().x), 5);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GamePageTest, ASecondFingerTurnsTheDragIntoAPinchAndLiftingItHandsBackTheDrag) {
+  zoom().Reset(true, 2);
+  player->StepFrames(3);
+  gestures->seen.clear();
+  engine::Vector2 a = ViewFocus() + engine::Vector2{-60, 0}, b = ViewFocus() + engine::Vector2{80, 40};
+  int64_t f = frame() + 1;
+  input.Down(f, 0, a);
+  input.Move(f + 1, 0, a + engine::Vector2{-20, 0});  // a drag of one finger
+  engine::Vector2 aLanded = a + engine::Vector2{-30, 0};
+  input.Move(f + 2, 0, aLanded);
+  input.Down(f + 3, 1, b);
+  input.Move(f + 4, 0, aLanded + engine::Vector2{-6, 0});  // the first finger moves first
+  input.Move(f + 4, 1, b + engine::Vector2{20, 0});
+  input.Move(f + 5, 0, aLanded + engine::Vector2{-12, 0});
+  input.Move(f + 5, 1, b + engine::Vector2{40, 0});
+  input.Up(f + 6, 1, b + engine::Vector2{40, 0});
+  engine::Vector2 aAtEnd = aLanded + engine::Vector2{-12, 0};
+  input.Move(f + 7, 0, aAtEnd + engine::Vector2{0, -15});
+  input.Move(f + 8, 0, aAtEnd + engine::Vector2{0, -30});
+  input.Up(f + 20, 0, aAtEnd + engine::Vector2{0, -30});
+  StepTo(f + 21);
+
+  auto names = gestures->Names();
+  auto at = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+  ASSERT_LT(at("MultiTouchBeginPinch"), static_cast<long>(names.size()));
+  ASSERT_LT(at("MultiTouchEndPinch"), static_cast<long>(names.size()));
+  const auto& begin = gestures->seen[at("MultiTouchBeginPinch")].data;
+  EXPECT_EQ(begin.position, (aLanded + b) * 0.5f) << "the midpoint of where both were when the second landed";
+  const auto& end = gestures->seen[at("MultiTouchEndPinch")].data;
+  EXPECT_EQ(end.delta, engine::Vector2::zero());
+  EXPECT_EQ(end.position, aAtEnd);
+  // The remaining finger goes on as a drag, without a new begin, from where it was.
+  std::vector<std::string> after(names.begin() + at("MultiTouchEndPinch") + 1, names.end());
+  EXPECT_EQ(after, (Names{"MultiTouchDrag", "MultiTouchDrag", "MultiTouchEndDrag", "MultiTouchRelease"}));
+  EXPECT_EQ(gestures->seen[at("MultiTouchEndPinch") + 1].data.position, aAtEnd);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "MultiTouchBeginDrag"), 1);
+  EXPECT_FALSE(zoom().dragging());
+}
+
+TEST_F(GamePageTest, MovingWithScaleFreezesTheCanvasUntilAResetOrClearState) {
+  engine::Vector3 target = content().position() + engine::Vector3{40, -30, 0};
+  zoom().TranslateWithScale(target, 1.5f);
+  EXPECT_FALSE(page->scrollView->enabled());
+  player->StepFrames(60);  // past its 0.8 s
+  EXPECT_NEAR(content().position().x, target.x, 1e-3);
+  EXPECT_NEAR(content().localScale.x, 1.5f, 1e-4);
+  EXPECT_TRUE(canvasEvents->Of("GameViewRendererZoomChanged").empty()) << "it sends nothing";
+  EXPECT_FALSE(page->scrollView->enabled());
+  zoom().ClearState();
+  EXPECT_TRUE(page->scrollView->enabled());
 }
 
 }  // namespace
