@@ -12,12 +12,15 @@
 // `[&]() -> Task<> {...}()`.
 
 #include <coroutine>
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -27,6 +30,22 @@
 
 namespace engine {
 
+// Runs someone else's callback where no exception may pass (a final awaiter,
+// a completion signalled on the main thread, a destructor): a throw is logged,
+// after the line `what`, and goes no further, so the callbacks after it run.
+inline void RunGuarded(const std::function<void()>& callback, std::string_view what) noexcept {
+  try {
+    callback();
+  } catch (...) {
+    try {
+      Logger::Get().Log(LogType::Error, std::string(what));
+      Logger::Get().LogException(std::current_exception());
+    } catch (...) {
+      std::fputs("A failure could not be logged\n", stderr);
+    }
+  }
+}
+
 template <class T = void>
 class Task;
 template <class T = void>
@@ -35,6 +54,7 @@ class CompletionSource;
 namespace detail {
 
 struct Unit {};
+inline constexpr const char* kContinuationFailed = "A task continuation ended by an exception";
 template <class T>
 using StoredType = std::conditional_t<std::is_void_v<T>, Unit, T>;
 
@@ -84,6 +104,8 @@ class TaskState {
     pending_ = true;
   }
 
+  // Runs every waiting continuation, each guarded: one that throws is logged
+  // and the others still run (the main queue guards the posted ones).
   void Finish() {
     std::vector<std::function<void()>> continuations;
     {
@@ -92,13 +114,14 @@ class TaskState {
       continuations.swap(continuations_);
     }
     if (IsMainThread()) {
-      for (auto& c : continuations) c();
+      for (auto& c : continuations) RunGuarded(c, kContinuationFailed);
     } else {
       for (auto& c : continuations) MainQueue::Get().Post(std::move(c));
     }
   }
 
-  // Runs `continuation` when the task is done: at once (inline) if it already is.
+  // Runs `continuation` when the task is done: at once (inline) if it already
+  // is. Either way a throwing continuation is logged, never passed on.
   void OnDone(std::function<void()> continuation) {
     {
       std::lock_guard lock(mutex_);
@@ -107,7 +130,7 @@ class TaskState {
         return;
       }
     }
-    continuation();
+    RunGuarded(continuation, kContinuationFailed);
   }
 
   // Returns false when already done (the awaiter then does not suspend).
@@ -155,13 +178,15 @@ struct TaskPromiseBase {
   std::suspend_never initial_suspend() noexcept { return {}; }
 
   // Destroys the coroutine frame (its locals) before the awaiters resume.
+  // Nothing may leave this noexcept step: continuations are guarded one by one,
+  // and a failure to post them (from a worker) is logged.
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> handle) noexcept {
       auto state = handle.promise().state;
       handle.destroy();
-      state->Finish();
+      RunGuarded([&state] { state->Finish(); }, kContinuationFailed);
     }
     void await_resume() noexcept {}
   };
@@ -229,7 +254,8 @@ class Task {
     });
   }
 
-  // Runs `callback` on the main thread when the task finishes.
+  // Runs `callback` on the main thread when the task finishes (at once if it
+  // has). A throwing callback is logged; the task's other waiters still run.
   void ContinueWith(std::function<void()> callback) const {
     if (state_) state_->OnDone(std::move(callback));
   }

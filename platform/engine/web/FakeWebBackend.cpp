@@ -70,9 +70,11 @@ FakeWebAnswer FakeWebBackend::NextAnswer(const std::string& url) {
 void FakeWebBackend::Start(std::shared_ptr<WebTransfer> transfer) {
   const WebTransferSpec& spec = transfer->spec();
   if (auto path = LocalPathOf(spec.url)) {
-    WebTransferOutcome outcome = ReadLocalFile(*path);
-    DecodeImageBody(spec, outcome);
-    transfer->Finish(std::move(outcome));
+    RunTransferStep(*transfer, WebRequestResult::DataProcessingError, [&] {
+      WebTransferOutcome outcome = ReadLocalFile(*path);
+      DecodeImageBody(spec, outcome);
+      transfer->Finish(std::move(outcome));
+    });
     return;
   }
   received_.push_back(FakeWebReceived{spec.method, spec.url, spec.headers, spec.body, spec.timeoutSeconds, Now()});
@@ -106,7 +108,7 @@ void FakeWebBackend::Pump() {
     if (timedOut || answered) {
       Pending pending = std::move(*it);
       it = pending_.erase(it);
-      Answer(pending, timedOut);
+      RunTransferStep(*pending.transfer, WebRequestResult::DataProcessingError, [&] { Answer(pending, timedOut); });
     } else {
       ++it;
     }

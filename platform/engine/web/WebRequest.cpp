@@ -47,6 +47,8 @@ bool IsHeaderToken(const std::string& name) {
   });
 }
 
+constexpr const char* kCallbackFailed = "A web request's completion callback ended by an exception";
+
 }  // namespace
 
 // Finished transfers wait here until the frame loop's platform step, where
@@ -85,7 +87,14 @@ class WebCompletions {
     for (auto& transfer : batch) {
       WebRequest* request = transfer->owner_;
       if (!request || request->transfer_ != transfer) continue;  // destroyed or superseded
-      request->OnFinished(std::move(transfer->outcome_), transfer->abortRequested.load());
+      // The batch has left the queue: one request that fails must not take the
+      // completions of the others with it.
+      try {
+        request->OnFinished(std::move(transfer->outcome_), transfer->abortRequested.load());
+      } catch (...) {
+        Logger::Get().Log(LogType::Error, "The completion of the web request " + transfer->spec().url + " failed");
+        Logger::Get().LogException(std::current_exception());
+      }
     }
   }
 
@@ -189,10 +198,13 @@ WebRequest::~WebRequest() {
 
 void WebRequest::ReleaseTexture() {
   if (!texture_) return;
-  // Destroyed at the end of the frame; a failure to do so must not stop the release.
+  // Destroyed at the end of the frame; a failure to do so must not stop the
+  // release (this runs from the destructor too).
   try {
     texture_->Destroy();
   } catch (...) {
+    Logger::Get().Log(LogType::Error, "The texture of the web request " + spec_.url + " cannot be destroyed");
+    Logger::Get().LogException(std::current_exception());
   }
   texture_.reset();
 }
@@ -321,16 +333,22 @@ void WebRequest::OnFinished(WebTransferOutcome outcome, bool aborted) {
       data_ = std::move(outcome.data);
       if (outcome.image) {
         // Pixels were decoded on the worker; the texture is made here, on the main thread.
-        texture_ = Texture2D::Create(outcome.image->width, outcome.image->height);
-        texture_->SetPixels32(outcome.image->pixels);
-        texture_->Apply(false, nonReadable_);
+        try {
+          texture_ = Texture2D::Create(outcome.image->width, outcome.image->height);
+          texture_->SetPixels32(outcome.image->pixels);
+          texture_->Apply(false, nonReadable_);
+        } catch (...) {
+          texture_.reset();
+          result_ = WebRequestResult::DataProcessingError;
+          error_ = "Cannot make the texture: " + DescribeException(std::current_exception());
+        }
       }
     }
   }
   // A callback may destroy this request; nothing here touches it afterwards.
   auto callbacks = std::move(operation_->callbacks_);
   operation_->callbacks_.clear();
-  for (auto& callback : callbacks) callback();
+  for (auto& callback : callbacks) RunGuarded(callback, kCallbackFailed);
 }
 
 // ---- the operation ------------------------------------------------------------
@@ -343,7 +361,7 @@ float WebRequestAsyncOperation::progress() const {
 
 void WebRequestAsyncOperation::OnCompleted(std::function<void()> callback) {
   if (request_->isDone()) {
-    callback();
+    RunGuarded(callback, kCallbackFailed);
     return;
   }
   callbacks_.push_back(std::move(callback));

@@ -1,10 +1,12 @@
 #include "platform/engine/web/WebTransferSupport.h"
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <span>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/graphics/ImageCodec.h"
 
 namespace engine {
@@ -70,6 +72,26 @@ void DecodeImageBody(const WebTransferSpec& spec, WebTransferOutcome& outcome) {
               image->pixels.begin() + static_cast<std::ptrdiff_t>(y * width));
   }
   outcome.image = std::move(image);
+}
+
+void RunTransferStep(WebTransfer& transfer, WebRequestResult failure, const std::function<void()>& step) noexcept {
+  try {
+    step();
+    return;
+  } catch (...) {
+    std::exception_ptr error = std::current_exception();
+    try {
+      Logger::Get().Log(LogType::Error, "The web transfer of " + transfer.spec().url + " failed on its worker");
+      Logger::Get().LogException(error);
+      WebTransferOutcome outcome;
+      outcome.result = failure;
+      outcome.error = "The transfer failed: " + DescribeException(error);
+      transfer.Finish(std::move(outcome));
+    } catch (...) {
+      // Out of memory even for the report: the request then keeps waiting, but the thread goes on.
+      std::fputs("A failed web transfer could not be reported\n", stderr);
+    }
+  }
 }
 
 }  // namespace engine

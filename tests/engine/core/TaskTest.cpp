@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +137,50 @@ TEST(Tasks, ForgottenFailureIsLogged) {
   Fails(engine::CompletionSource<>::Completed()).Forget();
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "Unhandled exception in an asynchronous routine"));
   EXPECT_TRUE(log.Contains(engine::LogType::Exception, "package is damaged"));
+}
+
+TEST(Tasks, AThrowingContinuationIsLoggedAndTheOtherWaitersStillRun) {
+  engine::HeadlessPlayer player;
+  engine::LogCapture log;
+  engine::CompletionSource<> gate;
+  std::vector<std::string> ran;
+  auto waiter = [&](std::string name) -> engine::Task<> {
+    co_await gate.GetTask();
+    ran.push_back(name);
+  };
+  auto first = waiter("first");
+  gate.GetTask().ContinueWith([] { throw std::runtime_error("the callback broke"); });
+  auto last = waiter("last");
+  gate.GetTask().ContinueWith([&] { ran.push_back("callback"); });
+  EXPECT_NO_THROW(gate.TrySetResult()) << "the signaller is not the one that failed";
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "last", "callback"}));
+  EXPECT_TRUE(last.IsDone());
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "A task continuation ended by an exception"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Exception, "the callback broke"));
+
+  // On a finished task the callback runs at once, and is guarded the same way.
+  log.Clear();
+  EXPECT_NO_THROW(gate.GetTask().ContinueWith([] { throw std::runtime_error("late and broken"); }));
+  EXPECT_TRUE(log.Contains(engine::LogType::Exception, "late and broken"));
+}
+
+TEST(TasksDeathTest, AThrowingContinuationOfAFinishingCoroutineDoesNotEndTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The continuation runs from the coroutine's final awaiter, which is noexcept:
+  // an exception leaving it would terminate the process.
+  EXPECT_EXIT(
+      {
+        engine::HeadlessPlayer player;
+        engine::CompletionSource<> gate;
+        bool laterRan = false;
+        auto body = [&]() -> engine::Task<> { co_await gate.GetTask(); };
+        auto task = body();
+        task.ContinueWith([] { throw std::runtime_error("thrown from a continuation"); });
+        task.ContinueWith([&] { laterRan = true; });
+        gate.TrySetResult();
+        std::exit(task.IsDone() && laterRan ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Tasks, DelayIsMeasuredOnFrameTimeAndStopsWithTheTimeScale) {

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -14,6 +18,7 @@
 #include "platform/engine/graphics/ImageCodec.h"
 #include "platform/engine/web/FakeWebBackend.h"
 #include "platform/engine/web/WebRequest.h"
+#include "platform/engine/web/WebTransferSupport.h"
 
 namespace {
 
@@ -80,6 +85,58 @@ TEST_F(WebRequestFake, CompletionEventsFireInTheNextPlatformStepInFinishOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"fast:fast", "slow:slow"}));
   EXPECT_EQ(fake->Attempts("https://h/slow"), 1);
 
+}
+
+TEST_F(WebRequestFake, AThrowingCallbackIsLoggedAndTheOtherCompletionsStillFire) {
+  fake->SetDefault(FakeWebAnswer::Ok("ok"));
+  engine::LogCapture log;
+  auto first = WebRequest::Get("https://h/first");
+  auto second = WebRequest::Get("https://h/second");
+  std::vector<std::string> ran;
+  auto& operation = first->SendWebRequest();
+  operation.OnCompleted([] { throw std::runtime_error("the caller's callback broke"); });
+  operation.OnCompleted([&] { ran.push_back("first, after the broken one"); });
+  second->SendWebRequest().OnCompleted([&] { ran.push_back("second"); });
+  player.Step();
+  // Both transfers finished in one batch: the failure takes neither the
+  // first request's other callback nor the second request with it.
+  EXPECT_EQ(ran, (std::vector<std::string>{"first, after the broken one", "second"}));
+  EXPECT_TRUE(log.Contains(engine::LogType::Exception, "the caller's callback broke"));
+  EXPECT_NO_THROW(operation.OnCompleted([] { throw std::runtime_error("late"); }));
+}
+
+// Runs every transfer's step on a thread of its own, as the libcurl backend's
+// worker does, with a step that throws.
+class ThrowingThreadBackend : public engine::WebBackend {
+ public:
+  ~ThrowingThreadBackend() override {
+    for (auto& t : threads) t.join();
+  }
+  void Start(std::shared_ptr<engine::WebTransfer> transfer) override {
+    threads.emplace_back([transfer] {
+      engine::RunTransferStep(*transfer, WebRequestResult::DataProcessingError,
+                              [] { throw std::runtime_error("the decoder ran out of memory"); });
+      survived = true;
+    });
+  }
+  void Abort(const std::shared_ptr<engine::WebTransfer>&) override {}
+  std::vector<std::thread> threads;
+  static inline std::atomic<bool> survived{false};
+};
+
+TEST(WebRequestWorker, AStepThatThrowsOnTheWorkerFailsItsRequestAndTheThreadGoesOn) {
+  engine::HeadlessPlayer player;
+  engine::LogCapture log;
+  WebRequest::SetBackend(std::make_unique<ThrowingThreadBackend>());
+  auto request = WebRequest::Get("https://h/picture.png");
+  auto& operation = request->SendWebRequest();
+  WebRequest::SetBackend(nullptr);  // joins the thread, which must have come back from its step
+  EXPECT_TRUE(ThrowingThreadBackend::survived);
+  player.Step();
+  ASSERT_TRUE(operation.isDone()) << "the failed transfer still completes its request";
+  EXPECT_EQ(request->result(), WebRequestResult::DataProcessingError);
+  EXPECT_NE(request->error().find("the decoder ran out of memory"), std::string::npos) << request->error();
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "https://h/picture.png"));
 }
 
 TEST_F(WebRequestFake, ACallbackAddedAfterCompletionRunsAtOnce) {
