@@ -10,23 +10,27 @@
 
 namespace ui {
 
-void BagItemView::Start() { StartRoutine(Bind()); }
+void BagItemView::Start() {
+  core::Boot::complete().ContinueWith([this, alive = alive_] {
+    if (*alive) Bind();
+  });
+}
 
-engine::Routine BagItemView::Bind() {
-  co_await engine::WaitForTask(core::Boot::complete());
+void BagItemView::Bind() {
+  if (item_) return;
   auto* dataService = core::Framework::GetService<core::DataService>();
   auto* inventory = dataService && dataService->HasModel<data::InventoryModel>()
                         ? dataService->GetModel<data::InventoryModel>()
                         : nullptr;
   if (!inventory) {
     engine::LogError("The bag counter finds no inventory");
-    co_return;
+    return;
   }
   try {
     item_ = &inventory->GetItem(itemType);
   } catch (const std::out_of_range&) {
     engine::LogError("The inventory keeps no item of type " + std::to_string(static_cast<int>(itemType)));
-    co_return;
+    return;
   }
   listenerId_ = item_->AddValueChangedListener([this](data::INotifyValueChange&) { ShowCount(); });
   ShowCount();

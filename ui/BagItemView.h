@@ -1,6 +1,10 @@
 #pragma once
 // A counter of one inventory item (hints or buckets) that follows the
-// inventory while it is shown.
+// inventory while it is shown. It binds once the start-up has completed, by a
+// continuation of that task rather than a routine, so an object hidden while
+// it waits still binds (a routine would end with the deactivation).
+
+#include <memory>
 
 #include "data/records/LevelInfoEnums.h"
 #include "platform/engine/Component.h"
@@ -22,10 +26,15 @@ class BagItemView : public engine::Component {
   void OnDestroy() override;
 
  private:
-  engine::Routine Bind();
+  void Bind();
   void ShowCount();
   data::ItemHandler* item_ = nullptr;
   int listenerId_ = 0;
+  // Cleared when the view goes, so a start-up that completes later binds nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+ public:
+  ~BagItemView() override { *alive_ = false; }
 };
 
 }  // namespace ui

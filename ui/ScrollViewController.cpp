@@ -35,7 +35,7 @@ void ScrollViewController::OnDragBeginEvent(NodeEvent& e, Node& dispatcher) {
   e.captor = &dispatcher;
   s->OnBeginDrag(*begin->pointerEventData);
   dragging_ = true;
-  lastPointerData_ = begin->pointerEventData;
+  lastPointerData_ = *begin->pointerEventData;
 }
 
 void ScrollViewController::OnDragContinueEvent(NodeEvent& e, Node&) {
@@ -43,7 +43,7 @@ void ScrollViewController::OnDragContinueEvent(NodeEvent& e, Node&) {
   auto* s = _scrollRect();
   if (!data || !s) return;
   s->OnDrag(*data);
-  lastPointerData_ = data;
+  lastPointerData_ = *data;
 }
 
 void ScrollViewController::OnDragEndEvent(NodeEvent& e, Node&) {

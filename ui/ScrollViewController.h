@@ -1,7 +1,11 @@
 #pragma once
 // Base of every list, pager and slider view: sits beside a scroll view and a
 // NodeComponent and takes a drag only when it runs along an axis the scroll
-// view scrolls, so horizontal sliders nest inside vertical pages.
+// view scrolls, so horizontal sliders nest inside vertical pages. The pointer
+// record of the latest drag event is kept as a copy: the event system's own
+// record goes when the pointer is lifted.
+
+#include <optional>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/input/PointerEventData.h"
@@ -29,11 +33,14 @@ class ScrollViewController : public engine::Component, public IVisible {
  protected:
   // The scroll view on the same object, fetched on first use (and again if it went).
   engine::ScrollView* _scrollRect();
-  engine::PointerEventData* lastPointerData() const { return lastPointerData_; }
+  // The pointer record of the latest captured drag event, or null before one.
+  const engine::PointerEventData* lastPointerData() const {
+    return lastPointerData_ ? &*lastPointerData_ : nullptr;
+  }
 
  private:
   engine::ObjectRef<engine::ScrollView> scrollRect_;
-  engine::PointerEventData* lastPointerData_ = nullptr;
+  std::optional<engine::PointerEventData> lastPointerData_;
   bool dragging_ = false;
   bool visible_ = true;
 };

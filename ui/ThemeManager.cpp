@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Task.h"
 
 namespace ui {
 
@@ -158,19 +159,28 @@ void ThemeManager::LoadThemes() {
 }
 
 void ThemeManager::ApplyTheme(const std::string& themeName) {
-  ThemeConfig& theme = list_.GetTheme(themeName);
-  theme.BuildDictionary();
-  current_ = &theme;
-  current = theme.key;
+  ThemeConfig& found = list_.GetTheme(themeName);
+  found.BuildDictionary();
+  // Held shared, so the current theme outlives its removal from the list.
+  std::shared_ptr<ThemeConfig> theme;
+  for (auto& c : list_.configs)
+    if (c.get() == &found) theme = c;
+  current_ = theme;
+  current = theme->key;
   auto accepters = accepters_;
   for (auto& a : accepters)
-    if (auto* accepter = a.Get()) accepter->Apply(theme);
+    if (auto* accepter = a.Get()) ApplyTo(*accepter, *theme);
   std::erase_if(accepters_, [](auto& a) { return a.IsDestroyed(); });
 }
 
 void ThemeManager::AddAccepter(ThemeAccepter& accepter) {
   accepters_.emplace_back(&accepter);
-  if (current_) accepter.Apply(*current_);
+  if (auto theme = current_) ApplyTo(accepter, *theme);
+}
+
+void ThemeManager::ApplyTo(ThemeAccepter& accepter, ThemeConfig& theme) {
+  engine::RunGuarded([&] { accepter.Apply(theme); },
+                     "Applying the theme " + theme.key + " to " + accepter.sceneObject().name() + " failed");
 }
 
 }  // namespace ui

@@ -3,6 +3,10 @@
 // that map the stub keys used by the scene's bindings onto them. The theme
 // manager loads the list "ThemeConfigList" from the built-in resources,
 // applies one by name and hands it to every registered accepter.
+//
+// One accepter, binding or callback that throws is logged and skipped: the
+// theme still reaches all the others (engine::RunGuarded), so one bad binding does
+// not send the start-up back to "Normal". Main thread only.
 
 #include <map>
 #include <memory>
@@ -116,11 +120,13 @@ class ThemeManager : public core::ThemeManager {
   void AddAccepter(ThemeAccepter& accepter);
 
   ThemeConfigList& themeList() { return list_; }
-  ThemeConfig* currentTheme() const { return current_; }
+  // The theme applied last, or null; it stays valid if the list drops it.
+  ThemeConfig* currentTheme() const { return current_.get(); }
 
  private:
+  void ApplyTo(ThemeAccepter& accepter, ThemeConfig& theme);
   ThemeConfigList list_;
-  ThemeConfig* current_ = nullptr;
+  std::shared_ptr<ThemeConfig> current_;
   std::vector<engine::ObjectRef<ThemeAccepter>> accepters_;
 };
 

@@ -3,6 +3,12 @@
 // meant for the current theme and hides those of other themes, and an
 // injector whose bindings pass typed theme resources, found by stub key, to
 // callbacks wired up on the object.
+//
+// What can go while a theme is in use: the switch's targets (held by
+// ObjectRef, skipped once destroyed), a callback's target (the same), and the
+// binding itself, which dies with its injector while a sprite still loads (the
+// load checks the binding's alive flag before it passes anything on). A
+// binding or callback that throws is logged; the others still run.
 
 #include <functional>
 #include <memory>
@@ -17,7 +23,7 @@ namespace ui {
 class ThemeActiveSwitch : public ThemeAccepter {
  public:
   struct Binding {
-    engine::SceneObject* targetObject = nullptr;
+    engine::ObjectRef<engine::SceneObject> targetObject;
     std::string targetThemeName;
   };
   std::vector<Binding> bindings;
@@ -60,7 +66,8 @@ class ResourceBindingOf : public ResourceBinding {
  protected:
   void Call(const T& value) {
     for (auto& c : binder)
-      if (c.call && (!c.hasTarget || c.target)) c.call(value);
+      if (c.call && (!c.hasTarget || c.target))
+        engine::RunGuarded([&] { c.call(value); }, "A theme binding's callback for " + stubName + " failed");
   }
 };
 
@@ -73,12 +80,19 @@ using ViewJumpBinding = ResourceBindingOf<std::shared_ptr<core::SwitchView>, Res
 // then passes it on; a failed load passes nothing.
 class SpriteBinding : public ResourceBindingOf<std::shared_ptr<engine::Sprite>, ResourceType::Sprite> {
  public:
+  SpriteBinding() = default;
+  // Not copied: a copy would share the alive flag of its original.
+  SpriteBinding(const SpriteBinding&) = delete;
+  SpriteBinding& operator=(const SpriteBinding&) = delete;
+  ~SpriteBinding() override { *alive_ = false; }
+
   void Invoke(ThemeConfig& theme) override;
   // The load of the last Invoke (faulted when the sprite could not be loaded).
   engine::Task<> lastLoad;
 
  private:
   engine::Task<> Load(std::shared_ptr<SpriteReference> reference);
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 class ThemeResourceInjector : public ThemeAccepter {

@@ -32,7 +32,8 @@ class ScrollViewControllerTest : public ::testing::Test {
     player.scene().Add(std::move(canvas));
     player.Step();
   }
-  ui::ScrollViewController& AddScroller(engine::SceneObject& o, bool horizontal, bool vertical) {
+  template <class Controller = ui::ScrollViewController>
+  Controller& AddScroller(engine::SceneObject& o, bool horizontal, bool vertical) {
     auto& rt = engine::RectTransformOf(o);
     rt.sizeDelta = {200, 200};
     auto& content = o.CreateChild("content");
@@ -43,7 +44,7 @@ class ScrollViewControllerTest : public ::testing::Test {
     scroll.horizontal = horizontal;
     scroll.vertical = vertical;
     o.AddComponent<ui::NodeComponent>();
-    return o.AddComponent<ui::ScrollViewController>();
+    return o.AddComponent<Controller>();
   }
   void Drag(engine::Vector2 delta) {
     data = {};
@@ -116,6 +117,38 @@ TEST(DragDirection, MostlyVerticalMeansBetweenThirtyAndOneHundredFiftyDegrees) {
   EXPECT_EQ(ui::EnginePointerEventParser::DragDirection({-1, 0.5f}), -1);  // about 153°
   EXPECT_EQ(ui::EnginePointerEventParser::DragDirection({1, 1}), 1);       // 45°
   EXPECT_EQ(ui::EnginePointerEventParser::DragDirection({1.8f, 1}), -1);   // about 29°
+}
+
+// A list view that reads the last drag's pointer record, as subclasses do.
+class RecordReader : public ui::ScrollViewController {
+ public:
+  using ScrollViewController::lastPointerData;
+};
+
+TEST_F(ScrollViewControllerTest, TheLastPointerRecordOutlivesThePointer) {
+  auto canvas = std::make_unique<engine::SceneObject>("canvas");
+  canvas->AddComponent<engine::Canvas>();
+  auto& list = AddScroller<RecordReader>(canvas->CreateChild("list"), false, true);
+  parser = &list.sceneObject().CreateChild("item").AddComponent<ui::EnginePointerEventParser>();
+  player.scene().Add(std::move(canvas));
+  player.Step();
+  EXPECT_EQ(list.lastPointerData(), nullptr);
+  {
+    // The event system's record of a pointer goes when the pointer is lifted.
+    auto pointer = std::make_unique<engine::PointerEventData>();
+    pointer->position = {270, 480};
+    pointer->pressPosition = pointer->position;
+    parser->OnPointerDown(*pointer);
+    pointer->delta = {0, 30};
+    pointer->position = {270, 510};
+    pointer->dragging = true;
+    parser->OnBeginDrag(*pointer);
+    pointer->position = {270, 540};
+    parser->OnDrag(*pointer);
+    parser->OnPointerUp(*pointer);
+  }
+  ASSERT_NE(list.lastPointerData(), nullptr);
+  EXPECT_EQ(list.lastPointerData()->position.y, 540);
 }
 
 }  // namespace

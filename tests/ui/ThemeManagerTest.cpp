@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <utility>
+#include <stdexcept>
 
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Scene.h"
@@ -42,8 +45,49 @@ class ThemeManagerTest : public ::testing::Test {
     manager = &ui::ThemeManager::instance();
     manager->LoadThemes();
   }
+  void TearDown() override {
+    if (!assetDir.empty()) std::filesystem::remove_all(assetDir);
+  }
+  // Adds the theme "Bats", whose stub "badge" is a sprite: a PNG of the asset catalogue.
+  std::shared_ptr<ui::ThemeResourceSprite> AddBatTheme() {
+    assetDir = std::filesystem::temp_directory_path() / ("brindlemere-theme-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(assetDir);
+    auto texture = engine::Texture2D::Create(4, 4);
+    auto png = texture->EncodeToPNG();
+    std::ofstream(assetDir / "bat.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(assetDir / "catalog.json") << R"({"assets": {"ui/bat": {"file": "bat.png", "kind": "sprite"}}})";
+    engine::Assets::Get().SetRoot(assetDir);
+    auto theme = std::make_shared<ui::ThemeConfig>();
+    theme->key = "Bats";
+    auto bat = std::make_shared<ui::ThemeResourceSprite>();
+    bat->key = "bat";
+    bat->value = std::make_shared<ui::SpriteReference>(ui::SpriteReference{"ui/bat", {}});
+    theme->resources.push_back(bat);
+    theme->hooks.push_back({ui::ResourceType::Sprite, "badge", "bat"});
+    manager->themeList().AddTheme(theme);
+    return bat;
+  }
   engine::HeadlessPlayer player;
   ui::ThemeManager* manager = nullptr;
+  std::filesystem::path assetDir;
+};
+
+// Runs `once` in its first update, inside a frame.
+class InUpdate : public engine::Component {
+ public:
+  std::function<void()> once;
+
+ protected:
+  void Update() override {
+    if (auto f = std::exchange(once, nullptr)) f();
+  }
+};
+
+// An accepter that fails, as a binding wired to a broken setter would.
+class Broken : public ui::ThemeAccepter {
+ public:
+  void Apply(ui::ThemeConfig&) override { throw std::runtime_error("the accepter broke"); }
 };
 
 TEST_F(ThemeManagerTest, TheShippedListHasNormalAndTheStartUpUsesThisManager) {
@@ -129,24 +173,7 @@ TEST_F(ThemeManagerTest, BindingsPassOnlyResourcesOfTheirOwnType) {
 }
 
 TEST_F(ThemeManagerTest, TwoInjectorsOfOneSpriteShareOneLoadAndSkipDestroyedTargets) {
-  // A theme whose sprite is a PNG of the asset catalogue.
-  auto dir = std::filesystem::temp_directory_path() / ("brindlemere-theme-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto texture = engine::Texture2D::Create(4, 4);
-  auto png = texture->EncodeToPNG();
-  std::ofstream(dir / "bat.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                         static_cast<std::streamsize>(png.size()));
-  std::ofstream(dir / "catalog.json") << R"({"assets": {"ui/bat": {"file": "bat.png", "kind": "sprite"}}})";
-  engine::Assets::Get().SetRoot(dir);
-  auto theme = std::make_shared<ui::ThemeConfig>();
-  theme->key = "Bats";
-  auto bat = std::make_shared<ui::ThemeResourceSprite>();
-  bat->key = "bat";
-  bat->value = std::make_shared<ui::SpriteReference>(ui::SpriteReference{"ui/bat", {}});
-  theme->resources.push_back(bat);
-  theme->hooks.push_back({ui::ResourceType::Sprite, "badge", "bat"});
-  manager->themeList().AddTheme(theme);
-
+  auto bat = AddBatTheme();
   std::vector<std::shared_ptr<engine::Sprite>> received;
   std::vector<engine::SceneObject*> owners;
   for (int i = 0; i < 2; ++i) {
@@ -164,7 +191,79 @@ TEST_F(ThemeManagerTest, TwoInjectorsOfOneSpriteShareOneLoadAndSkipDestroyedTarg
   ASSERT_EQ(received.size(), 1u);
   ASSERT_NE(received[0], nullptr);
   EXPECT_TRUE(bat->value->operation.valid);
-  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ThemeManagerTest, AnInjectorDestroyedWhileItsSpriteLoadsReceivesNothing) {
+  AddBatTheme();
+  int calls = 0;
+  auto& o = player.scene().Create("injector");
+  auto& injector = o.AddComponent<ui::ThemeResourceInjector>();
+  auto binding = std::make_shared<ui::SpriteBinding>();
+  binding->stubName = "badge";
+  binding->Bind([&](const std::shared_ptr<engine::Sprite>&) { ++calls; });  // names no target
+  injector.bindings = {binding};
+  binding.reset();  // the injector holds the only reference, as a prefab's does
+  // In one frame the theme is applied and the injector destroyed: it is freed
+  // at that frame's end, and the load completes in the next.
+  auto& driver = player.scene().Create("driver").AddComponent<InUpdate>();
+  driver.once = [&] {
+    manager->ApplyTheme("Bats");
+    o.Destroy();
+  };
+  player.StepFrames(3);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ThemeManagerTest, AFailingBindingOrAccepterIsLoggedAndTheRestOfTheThemeApplies) {
+  engine::LogCapture log;
+  auto& o = player.scene().Create("injector");
+  auto& injector = o.AddComponent<ui::ThemeResourceInjector>();
+  engine::Color before{0, 0, 0, 0}, after{0, 0, 0, 0};
+  auto early = std::make_shared<ui::ColorBinding>();
+  early->stubName = "accent";
+  early->Bind([&](const engine::Color& c) { before = c; });
+  early->Bind([](const engine::Color&) { throw std::runtime_error("the setter broke"); });
+  auto base = std::make_shared<ui::ResourceBinding>();  // the base kind throws "not implemented"
+  base->stubName = "accent";
+  auto late = std::make_shared<ui::ColorBinding>();
+  late->stubName = "accent";
+  late->Bind([&](const engine::Color& c) { after = c; });
+  injector.bindings = {early, base, late};
+  player.scene().Create("broken").AddComponent<Broken>().RegisterSelf();
+  auto& counter = player.scene().Create("counter").AddComponent<Counter>();
+  counter.RegisterSelf();
+
+  EXPECT_NO_THROW(manager->ApplyTheme("Harlowen"));
+  EXPECT_EQ(manager->currentTheme()->key, "Harlowen");
+  EXPECT_NEAR(before.r, 0.459, 1e-6);
+  EXPECT_NEAR(after.r, 0.459, 1e-6);
+  EXPECT_EQ(counter.seen, (std::vector<std::string>{"Harlowen"}));
+  EXPECT_TRUE(log.Contains(engine::LogType::Exception, "the setter broke"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Exception, "not implemented"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "Applying the theme Harlowen to broken failed"));
+}
+
+TEST_F(ThemeManagerTest, TheSwitchSkipsATargetDestroyedBeforeALaterTheme) {
+  auto& target = player.scene().Create("target");
+  auto& sw = player.scene().Create("switch").AddComponent<ui::ThemeActiveSwitch>();
+  sw.bindings = {{&target, "Normal"}};
+  manager->ApplyTheme("Normal");
+  target.Destroy();
+  player.Step();  // the target is freed
+  EXPECT_NO_THROW(manager->ApplyTheme("Harlowen"));
+}
+
+TEST_F(ThemeManagerTest, TheCurrentThemeOutlivesItsRemovalFromTheList) {
+  auto theme = Theme("Passing", {{"accent", {0.25f, 0, 0, 1}}});
+  manager->themeList().AddTheme(theme);
+  manager->ApplyTheme("Passing");
+  manager->themeList().RemoveTheme(*theme);
+  theme.reset();
+  ASSERT_NE(manager->currentTheme(), nullptr);
+  EXPECT_EQ(manager->currentTheme()->key, "Passing");
+  auto& late = player.scene().Create("late").AddComponent<Counter>();
+  late.RegisterSelf();
+  EXPECT_EQ(late.seen, (std::vector<std::string>{"Passing"}));
 }
 
 }  // namespace
