@@ -55,7 +55,7 @@ void Booter::OnDestroy() {
 }
 
 void Booter::SetLogViewEnable(bool enabled) {
-  if (_logViewReporter) _logViewReporter->SetActive(enabled);
+  if (auto* reporter = _logViewReporter.Get()) reporter->SetActive(enabled);
 }
 
 int32_t Booter::user_GetInLevel_count() const { return P().GetInt("USER_LEVEL_PLAYED", 0); }
@@ -177,7 +177,8 @@ void Booter::ApplyHeader(BootWebRequest& request) const {
 void Booter::OnRegisterEvent() {
   if (eventsRegistered || !m_UIHotRevPresenter) return;
   eventsRegistered = true;
-  auto* presenter = m_UIHotRevPresenter;
+  // The events hold the presenter's life token beside the pointer and skip it once it is gone.
+  auto* presenter = m_UIHotRevPresenter.Get();
   auto life = presenter->sceneObject().lifeToken();
   EventManager::AddEvent(EventsType::OpenResumeSplash, [presenter](const std::any& o) { presenter->OnOpenHotRevSplash(o); },
                          life);
@@ -197,6 +198,8 @@ void Booter::OnLoadPaySpecialData() {
     StartRoutine(WaitForWebRequest());
   } catch (...) {
     // Starting the fetch is best effort; the popup is then not offered.
+    engine::LogError("[Booter] PaySpecial:the fetch cannot start");
+    engine::LogException(std::current_exception());
   }
 }
 
@@ -247,7 +250,8 @@ engine::Routine Booter::WaitForWebRequest() {
     engine::Log("[Booter] PaySpecial images:decode failed");
     co_return;
   }
-  if (UIPaySpecialPresenter_) UIPaySpecialPresenter_->Init(*texture, entity);
+  // The presenter may have gone during the two fetches.
+  if (auto* presenter = UIPaySpecialPresenter_.Get()) presenter->Init(*texture, entity);
 }
 
 engine::Routine Booter::HideSplash() {

@@ -18,12 +18,17 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/graphics/Material.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneObject.h"
 
 namespace core {
 
 class Booter : public engine::Component, public IBootConfig {
  public:
   static Booter* Instance() { return instance_; }
+  // Also when the scene is torn down without callbacks, Instance stops naming it.
+  ~Booter() override {
+    if (instance_ == this) instance_ = nullptr;
+  }
 
   AchievementConfig* achievementConfig() override { return &achievementConfig_; }
   DynamicAtlas* dynamicAtlas() override { return &dynamicAtlas_; }
@@ -50,11 +55,13 @@ class Booter : public engine::Component, public IBootConfig {
   int32_t user_GetInLevel_count() const;
   void set_user_GetInLevel_count(int32_t value);
 
-  // Set when the scene is built (the engine's editor fields).
-  OpeningView* openingView = nullptr;
-  UIHotRevPresenter* m_UIHotRevPresenter = nullptr;
-  UIPaySpecialPresenter* UIPaySpecialPresenter_ = nullptr;
-  engine::SceneObject* _logViewReporter = nullptr;
+  // Set when the scene is built (the engine's editor fields). Held by
+  // references that know when their object is destroyed: the start-up and
+  // the featured-popup fetch use them after waits.
+  engine::ObjectRef<OpeningView> openingView;
+  engine::ObjectRef<UIHotRevPresenter> m_UIHotRevPresenter;
+  engine::ObjectRef<UIPaySpecialPresenter> UIPaySpecialPresenter_;
+  engine::ObjectRef<engine::SceneObject> _logViewReporter;
   engine::Prefab myGameTimer;
   std::shared_ptr<BootWebClient> webClient;
   // Draws a rendered tile into its place; handed to the native plugin bridge at wake-up.

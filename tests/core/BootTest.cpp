@@ -277,6 +277,8 @@ class ScriptedWeb : public core::BootWebClient {
     if (request.url.find("/brindlemere/pop_ups/") != std::string::npos) {
       response.body = popupBody;
     } else {
+      // A held image answer keeps the fetch waiting until the test releases it.
+      if (imageGate) return imageGate->GetTask();
       response.body = "image-bytes";
     }
     return engine::FromResult(response);
@@ -287,6 +289,7 @@ class ScriptedWeb : public core::BootWebClient {
   }
   std::string popupBody;
   bool decodes = true;
+  std::optional<engine::CompletionSource<core::BootWebResponse>> imageGate;
   std::vector<std::string> urls;
 };
 
@@ -318,4 +321,21 @@ TEST_F(BootTest, FeaturedPopupFetchesOnlyWebImagesAndNeedsADecodableOne) {
       EXPECT_TRUE(log.Contains("[Booter] PaySpecial images:decode failed"));
     }
   }
+}
+
+TEST_F(BootTest, FeaturedPopupSkipsAPresenterDestroyedWhileTheImageLoads) {
+  auto web = std::make_shared<ScriptedWeb>();
+  web->popupBody = R"({"pop_data":{"image":"https://127.0.0.1/pop/1.png","url":"theme-1","show_count":1}})";
+  web->imageGate.emplace();
+  attach = tap->Attach();
+  auto& booter = core::InstallBooter(player->scene(), web);
+  player->StepFrames(5);
+  ASSERT_EQ(web->urls.size(), 2u) << "the fetch waits for its image";
+  booter.UIPaySpecialPresenter_->sceneObject().Destroy();
+  player->StepFrames(1);  // the presenter is freed
+  core::BootWebResponse image;
+  image.body = "image-bytes";
+  web->imageGate->TrySetResult(image);
+  player->StepFrames(2);
+  EXPECT_FALSE(booter.UIPaySpecialPresenter_) << "the reference knows its presenter is gone";
 }
