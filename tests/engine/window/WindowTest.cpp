@@ -164,7 +164,8 @@ Color32 PngPixel(const std::filesystem::path& file, int x, int yFromTop) {
 TEST(HeadlessFrontEndRun, WritesTheLastFrameAsPng) {
   HeadlessPlayer player;
   BuildScene(player);
-  auto file = std::filesystem::temp_directory_path() / "brindlemere-headless-shot" / "frame.png";
+  auto file = std::filesystem::temp_directory_path() /
+              ("brindlemere-headless-shot-" + std::to_string(getpid())) / "frame.png";  // runs may overlap
   std::filesystem::remove(file);
   FrontEndOptions o;
   o.frames = 3;
@@ -206,7 +207,8 @@ TEST(WindowFrontEndRun, OpensTakesScriptedMouseInputAndShowsTheFrame) {
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(window.StepFrame(1 / 60.0));
   EXPECT_EQ(counter.clicks, 1);
 
-  auto file = std::filesystem::temp_directory_path() / "brindlemere-window-shot.png";
+  auto file =
+      std::filesystem::temp_directory_path() / ("brindlemere-window-shot-" + std::to_string(getpid()) + ".png");
   FrontEndOptions o;
   o.frames = 2;
   o.screenshot = file;
