@@ -349,22 +349,22 @@ void GameViewScrollViewController::StartReset(bool immediate, engine::Vector3 fo
 void GameViewScrollViewController::StopReset() {
   if (resetRoutine_) StopRoutine(resetRoutine_);
   resetRoutine_ = {};
+  EndAnimatedReset();
+}
+
+void GameViewScrollViewController::EndAnimatedReset() {
   // An animated reset cut short must not leave the tools refused and the
   // canvas frozen.
-  if (isReseting) {
-    isReseting = false;
-    if (scrollRect) scrollRect->SetEnabled(true);
-  }
+  if (!isReseting) return;
+  isReseting = false;
+  if (scrollRect) scrollRect->SetEnabled(true);
 }
 
 void GameViewScrollViewController::OnDisable() {
   // Switching the page off ends our routines without their last step.
   resetRoutine_ = {};
   reviseRoutine_ = {};
-  if (isReseting) {
-    isReseting = false;
-    if (scrollRect) scrollRect->SetEnabled(true);
-  }
+  EndAnimatedReset();
 }
 
 engine::Routine GameViewScrollViewController::DoReset(bool immediate, engine::Vector3 focusPos, float focusScale) {

@@ -104,6 +104,7 @@ class GameViewScrollViewController : public engine::Component {
   void SendTranslationEndEvent();
   void StartReset(bool immediate, engine::Vector3 focusPos, float focusScale);
   void StopReset();
+  void EndAnimatedReset();
   void StopRevision();
   void UpdateLayout();
   engine::Routine DoReset(bool immediate, engine::Vector3 focusPos, float focusScale);
