@@ -140,7 +140,10 @@ engine::Prefab GamePagePrefab() {
                        .Child(Place("BucketButton", {1, 0}, kRoundButtonSize,
                                     {-kButtonInset, kPaletteHeight + kToolButtonRise + kRoundButtonSize.y +
                                                         kToolButtonGap},
-                                    &p.bucketButton)))
+                                    &p.bucketButton))
+                       .Child(Place("OneStepCompleteButton", {0, 0}, kRoundButtonSize,
+                                    {kButtonInset, kPaletteHeight + kToolButtonRise}, &p.oneStepCompleteButton)
+                                  .Active(false)))
             .Child(ui::Object("PaletteBand").Anchors({0, 0}, {1, 0}).Pivot({0.5f, 0}).Size({0, kPaletteHeight})
                        .Image(kPaletteColour, true).With<ui::NodeComponent>().Out(&p.palette)
                        .Child(PaletteStripPrefab()()))

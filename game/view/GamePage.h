@@ -57,6 +57,7 @@ class GamePage : public engine::Component {
   engine::SceneObject* progress = nullptr;
   engine::SceneObject* hintButton = nullptr;
   engine::SceneObject* bucketButton = nullptr;
+  engine::SceneObject* oneStepCompleteButton = nullptr;  // a debug control, off unless debug logging is on
   engine::SceneObject* palette = nullptr;  // the band along the bottom that holds the strip
   GameViewPlanItemView* planItemView = nullptr;  // the strip of colour plans
   ProcessBarControllor* processBarControllor = nullptr;
