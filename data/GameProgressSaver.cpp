@@ -1,5 +1,6 @@
 #include "data/GameProgressSaver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include "core/GlobalConfig.h"
 #include "data/plugin/JavaUtil.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/graphics/SpanRuns.h"
 
 namespace data {
 
@@ -22,10 +24,16 @@ using engine::Shader;
 using engine::ShaderProperty;
 using engine::ShaderPropertyType;
 using engine::Texture;
-using engine::TextureSampler;
+namespace spans = engine::spans;
 
-int Byte(float channel) { return static_cast<int>(std::lround(channel * 255.0f)); }
+uint8_t KeyByte(float channel) {
+  const long v = std::lround(channel * 255.0f);
+  return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
 
+constexpr int kRun = 256;  // the rasteriser's longest run
+
+// Whole runs at a time (SpanRuns.h): the key test, then one read or one colour for the run.
 class AreaProgram final : public engine::PixelProgram {
  public:
   explicit AreaProgram(const Material& material)
@@ -34,24 +42,21 @@ class AreaProgram final : public engine::PixelProgram {
         sampleFilled_(material.GetFloat("_sampleFilled") >= 0.5f) {}
 
   void Shade(const FragmentSpan& span, ShadeOutput& out) const override {
+    const int n = span.count;
+    // The quad's state, key and colour are the same at every vertex.
+    if (span.start.v[Interpolants::kNormal] < 0.5f) return spans::DiscardAll(out, n);  // not filled
+    const engine::Vector2 uv = span.start.uv(0), dx = span.UVPerPixelX(0), dy = span.UVPerPixelY(0);
+    const engine::Vector2 key = span.start.uv(1);
     // Region pixels are keys, not colours: never blend neighbouring keys.
-    TextureSampler stencil = span.Sampler(stencil_.get(), {engine::FilterMode::Point, engine::TextureWrapMode::Clamp, 0});
-    TextureSampler filled = span.Sampler(filled_.get());
-    for (int i = 0; i < span.count; ++i) {
-      if (span.Attribute(Interpolants::kNormal, i) < 0.5f) {  // not filled
-        out.Discard(i);
-        continue;
-      }
-      const engine::Vector2 uv = span.UV(0, i);
-      const engine::Vector2 key = span.UV(1, i);
-      const Color s = stencil.Sample(uv);
-      if (Byte(s.g) != Byte(key.x) || Byte(s.b) != Byte(key.y)) {
-        out.Discard(i);
-        continue;
-      }
-      Color f = sampleFilled_ ? filled.Sample(uv) : span.VertexColor(i);
-      if (sampleFilled_) f.a = 1;
-      out.Set(i, f);
+    spans::KeepMatchingKey(stencil_.get(), uv, dx, n, KeyByte(key.x), KeyByte(key.y), out.keep);
+    if (!spans::AnyKept(out.keep, n)) return;
+    if (sampleFilled_) {
+      const engine::SamplerState fillState = filled_ ? engine::SamplerState::Of(*filled_) : engine::SamplerState{};
+      spans::FilteredRun(filled_.get(), fillState, uv, dx, dy, n, out.r, out.g, out.b, out.a);
+      std::fill_n(out.a, n, 1.0f);
+    } else {
+      const float* c = span.start.v + Interpolants::kColor;
+      spans::FlatRun(Color(c[0], c[1], c[2], c[3]), 0, n, out);
     }
   }
 
@@ -69,21 +74,17 @@ class OutlineProgram final : public engine::PixelProgram {
         tinted_(material.GetFloat("_UseFilledTexture") >= 0.5f && material.GetFloat("_blackLineOpen") < 0.5f) {}
 
   void Shade(const FragmentSpan& span, ShadeOutput& out) const override {
-    TextureSampler lines = span.Sampler(lines_.get());
-    TextureSampler filled = span.Sampler(filled_.get());
-    for (int i = 0; i < span.count; ++i) {
-      const engine::Vector2 uv = span.UV(0, i);
-      const Color l = lines.Sample(uv);
-      // A PDF page drawn on white still composites as lines only.
-      const float luma = 0.299f * l.r + 0.587f * l.g + 0.114f * l.b;
-      const float alpha = l.a * (1.0f - luma) * span.VertexColor(i).a;
-      if (tinted_) {
-        const Color f = filled.Sample(uv);
-        out.Set(i, {0.5f * f.r, 0.5f * f.g, 0.5f * f.b, alpha});
-      } else {
-        out.Set(i, {0, 0, 0, alpha});
-      }
-    }
+    const int n = span.count;
+    const engine::Vector2 uv = span.start.uv(0), dx = span.UVPerPixelX(0), dy = span.UVPerPixelY(0);
+    const engine::SamplerState lineState = lines_ ? engine::SamplerState::Of(*lines_) : engine::SamplerState{};
+    spans::FilteredRun(lines_.get(), lineState, uv, dx, dy, n, out.r, out.g, out.b, out.a);
+    // A PDF page drawn on white still composites as lines only.
+    const float alpha = span.start.v[Interpolants::kColor + 3], alphaStep = span.ddx->v[Interpolants::kColor + 3];
+    if (!tinted_) return spans::LinesFromTexels(out, n, alpha, alphaStep);
+    float fr[kRun], fg[kRun], fb[kRun], fa[kRun];
+    const engine::SamplerState fillState = filled_ ? engine::SamplerState::Of(*filled_) : engine::SamplerState{};
+    spans::FilteredRun(filled_.get(), fillState, uv, dx, dy, n, fr, fg, fb, fa);
+    spans::LinesFromTexels(out, n, alpha, alphaStep, fr, fg, fb);
   }
 
  private:

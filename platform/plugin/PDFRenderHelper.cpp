@@ -59,7 +59,7 @@ void PDFRenderHelper::RenderNextTile(std::shared_ptr<OperationCallback> callback
   auto staged = std::make_shared<std::vector<engine::Color32>>();
   staged_ = staged;
   engine::PostToWorker([document, staged, callback, w = width_, h = height_, s = tileSize_, x = tile.x, top] {
-    *staged = document->Render(w, h, x, top, s, s);
+    *staged = document->Render(w, h, x, top, s, s, PdfDocument::DefaultBands());
     callback->OnComplete();
   });
 }

@@ -47,7 +47,7 @@ int PDFTileRenderer::RenderTile(int targetWidth, int targetHeight, int offsetX, 
       callback->OnFail();
       return;
     }
-    *staged = document->Render(targetWidth, targetHeight, -offsetX, -offsetY, w, h);
+    *staged = document->Render(targetWidth, targetHeight, -offsetX, -offsetY, w, h, PdfDocument::DefaultBands());
     callback->OnComplete();
   });
   return 0;

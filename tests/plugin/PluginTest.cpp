@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/engine/Device.h"
 #include "platform/engine/graphics/ImageCodec.h"
 #include "platform/plugin/PdfDocument.h"
@@ -29,6 +31,12 @@ TEST(PdfDocument, WindowsOfThePageMatchTheWholePage) {
   }
   EXPECT_GT(black, 500);   // the strokes
   EXPECT_GT(clear, 30000);  // transparent paper
+  // Rendered in bands side by side on the workers, the page is the same.
+  for (int bands : {2, 3, 7}) {
+    const auto banded = pdf->Render(W, H, 0, 0, W, H, bands);
+    ASSERT_EQ(banded.size(), whole.size());
+    EXPECT_EQ(0, std::memcmp(banded.data(), whole.data(), whole.size() * sizeof(whole[0]))) << bands << " bands";
+  }
   struct Window {
     int left, top, w, h;
   };

@@ -123,7 +123,7 @@ std::vector<GeneratedPicture> GenerateContent(const std::vector<PictureDescripti
         entries.push_back({p.id + "_origin", files.outlinePdf});
         entries.push_back({p.id + "_region", files.regionWebP});
         if (!files.coloredWebP.empty()) entries.push_back({p.id + "_colored", files.coloredWebP});
-        entries.push_back({"b", files.boxes});
+        if (p.boxes) entries.push_back({"b", files.boxes});
         WritePackageZip(out / r.package, entries, PackagePassword(p.id, settings.keySuffix), r.encryption);
         WriteFile(out / r.thumbnail, files.thumbnailJpeg);
         if (p.zipAsset) CopyFile(out / r.package, out / "assets" / *p.zipAsset);

@@ -356,6 +356,7 @@ PictureDescription ParsePicture(const json& j, const std::string& name) {
   p.encryption = j.value("encryption", std::string("aes256"));
   if (p.encryption != "aes256" && p.encryption != "pkware")
     throw std::runtime_error(name + ": \"encryption\" must be \"aes256\" or \"pkware\"");
+  p.boxes = j.value("boxes", true);
   p.strokeWidth = j.value("stroke", 6.0);
   if (p.strokeWidth < 1) throw std::runtime_error(name + ": \"stroke\" must be at least 1");
   p.cropTop = j.value("cropTop", p.sizeType == "wallpaper" ? (p.height - p.width) / 2 : 0);

@@ -47,6 +47,7 @@ struct PictureDescription {
   std::optional<std::string> zipAsset;
   std::optional<std::string> thumbnailAsset;
   int cropTop = 0;  // wallpapers: first row of the square thumbnail window
+  bool boxes = true;  // whether the package carries the boxes file "b"
 };
 
 // Canvas sizes of the region and coloured images for a size type; false for an unknown type.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/make-content/ContentGenerator.h"
+#include "tools/make-content/HighlightStyles.h"
 #include "tools/make-content/PackageWriter.h"
 
 namespace {
@@ -16,7 +17,9 @@ namespace {
 void Usage() {
   std::cerr << "usage: brindlemere-make-content --out DIR --key-file FILE [--encryption aes256|pkware]\n"
                "                                [--threads N] PICTURE.json|FOLDER...\n"
-               "  --key-file FILE  file holding the 16-character package key suffix\n";
+               "       brindlemere-make-content --highlight-styles DIR\n"
+               "  --key-file FILE  file holding the 16-character package key suffix\n"
+               "  --highlight-styles DIR  writes the eight highlight style images into DIR\n";
 }
 
 std::string ReadKeySuffix(const std::string& path) {
@@ -45,7 +48,16 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (arg == "--out") {
+    if (arg == "--highlight-styles") {
+      const std::string folder = value();
+      try {
+        tools::WriteHighlightStyles(folder);
+      } catch (const std::exception& e) {
+        std::cerr << "brindlemere-make-content: " << e.what() << "\n";
+        return 1;
+      }
+      return 0;
+    } else if (arg == "--out") {
       settings.out = value();
     } else if (arg == "--key-file") {
       keyFile = value();
