@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <webp/decode.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -136,7 +137,7 @@ struct Canvas {
   }
   template <class T>
   void Wait(const engine::Task<T>& task) {
-    player.StepUntil([&] { return task.IsDone(); }, 100000);
+    while (!task.IsDone()) player.Step();  // worker steps run in real time, frames as fast as they can
     task.Result();
   }
   void Close() {
@@ -189,7 +190,7 @@ struct Canvas {
     player.Step();
     outline->ReloadOutlineTexture(scale, {0, 0});
     if (scale > 1)
-      player.StepUntil([&] { return outline->material()->GetTexture("_OutlineRectTex") != nullptr; }, 100000);
+      while (!outline->material()->GetTexture("_OutlineRectTex")) player.Step();
   }
 };
 
@@ -238,6 +239,35 @@ void BM_PackageToCanvas(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PackageToCanvas)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The steps of the above one at a time: the canvas textures, the outline's base, the boxes, quads and numbers.
+void BM_PackageToCanvasSteps(benchmark::State& state) {
+  Canvas& canvas = TheCanvas();
+  const GridPackage& p = Package();
+  const auto specific = core::ImageRenderSpecific::BuildByStringType("normal");
+  for (auto _ : state) {
+    canvas.Close();
+    canvas.picture = std::make_unique<Areas>(p.folder);
+    canvas.textures = std::make_unique<game::GameViewTextureManager>();
+    const auto t0 = std::chrono::steady_clock::now();
+    canvas.Wait(canvas.textures->Init(specific, std::nullopt, p.File("_region"), p.File("_colored"),
+                                      canvas.highlight->GetCurrentHighlightTexture(), true));
+    const auto t1 = std::chrono::steady_clock::now();
+    canvas.Wait(canvas.outline->Init(p.File("_origin"), nullptr, specific, {kRenderer, kRenderer}));
+    const auto t2 = std::chrono::steady_clock::now();
+    canvas.Wait(canvas.areas->Init(canvas.picture->Model(), specific, {kRenderer, kRenderer},
+                                   canvas.textures->GetTexture("stencil"), canvas.textures->GetTexture("filled"),
+                                   canvas.textures->GetTexture("grid"), canvas.textures->GetData("stencil"),
+                                   core::Utils::ParseBBoxes(ReadAll(p.folder / "b"))));
+    canvas.Wait(canvas.numbers->GenerateNumbers(canvas.picture->Model(), {2048, 2048}, {kRenderer, kRenderer}));
+    const auto t3 = std::chrono::steady_clock::now();
+    auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+    state.counters["textures_ms"] = ms(t0, t1);
+    state.counters["outline_ms"] = ms(t1, t2);
+    state.counters["areas_numbers_ms"] = ms(t2, t3);
+  }
+}
+BENCHMARK(BM_PackageToCanvasSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // The same files through the bare tools, one step after another, on one thread each.
 void BM_BareUnzip(benchmark::State& state) {
