@@ -1,5 +1,8 @@
 #include "game/GamePagePrefab.h"
 
+#include "game/canvas/GameViewAreaRenderer.h"
+#include "game/canvas/GameViewNumberMesh.h"
+#include "game/canvas/GameViewTiledOutlineRenderer.h"
 #include "game/effects/GamingParticleManager.h"
 #include "game/effects/ProcessBarControllor.h"
 #include "game/input/MultiTouchEventDispatcher.h"
@@ -14,6 +17,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/ScrollView.h"
 #include "ui/ClickParticleControllor.h"
 #include "ui/NodeEvent.h"
@@ -70,6 +74,9 @@ ui::ObjectBuilder Place(const std::string& name, Vector2 anchor, Vector2 size, V
                        .Image(kHudPlaceColour).Out(out));
 }
 
+// The canvas's graphics draw only; the gesture surface takes the pointers.
+void NoRaycast(engine::Graphic& graphic) { graphic.raycastTarget = false; }
+
 engine::Prefab BurstPrefab(std::string name, int count, float speed) {
   return [name, count, speed] {
     engine::ParticleSystem* system = nullptr;
@@ -95,6 +102,7 @@ engine::Prefab GamePagePrefab() {
     engine::RectTransform *metricTop = nullptr, *metricBottom = nullptr, *metricLeft = nullptr,
                           *metricRight = nullptr, *cursor = nullptr;
     engine::Image *barBack = nullptr, *bar = nullptr;
+    engine::RawImage* outlineImage = nullptr;
 
     ui::ObjectBuilder root("GameView");
     root.Stretch().With<GamePage>(&page);
@@ -114,9 +122,13 @@ engine::Prefab GamePagePrefab() {
             .Child(ui::Object("Content").Centred(kContentSize).OutRect(&p.content)
                        .Child(ui::Object("RenderTarget").Centred(kPictureSize).Image(kPaperColour)
                                   .OutRect(&p.imageRenderer)
-                                  .Child(ui::Object("AreaRenderer").Stretch().Out(&p.areaRenderer))
-                                  .Child(ui::Object("NumberMesh").Stretch().Out(&p.numberMesh))
-                                  .Child(ui::Object("OutlineRenderer").Stretch().Out(&p.outlineRenderer)))
+                                  .Child(ui::Object("AreaRenderer").Centred(kPictureSize).Out(&p.areaRenderer)
+                                             .With<GameViewAreaRenderer>(&p.gameViewAreaRenderer, NoRaycast))
+                                  .Child(ui::Object("NumberMesh").Stretch().Out(&p.numberMesh)
+                                             .With<GameViewNumberMesh>(&p.gameViewNumberMesh, NoRaycast))
+                                  .Child(ui::Object("OutlineRenderer").Stretch().Out(&p.outlineRenderer)
+                                             .With<engine::RawImage>(&outlineImage, NoRaycast)
+                                             .With<GameViewTiledOutlineRenderer>(&p.gameViewOutlineRenderer)))
                        .Child(Panel("Top", {0.5f, 1}, &top))
                        .Child(Panel("Bottom", {0.5f, 0}, &bottom))
                        .Child(Panel("Left", {0, 0.5f}, &left))
@@ -168,6 +180,9 @@ engine::Prefab GamePagePrefab() {
     metric.metricBottom = metricBottom;
     metric.metricLeft = metricLeft;
     metric.metricRight = metricRight;
+
+    // Materials left unset: the renderers make theirs from their shaders.
+    p.gameViewOutlineRenderer->image = outlineImage;
 
     p.scrollView->content = p.content;
     auto& zoom = *p.scrollViewController;

@@ -21,6 +21,9 @@ class NodeComponent;
 namespace game {
 
 class GameView;
+class GameViewAreaRenderer;
+class GameViewNumberMesh;
+class GameViewTiledOutlineRenderer;
 class GameViewPlanItemView;
 class GameViewScrollViewController;
 class GamingParticleManager;
@@ -40,11 +43,14 @@ class GamePage : public engine::Component {
   MultiTouchEventDispatcher* touches = nullptr;
   engine::RectTransform* content = nullptr;        // zoomed and panned
   engine::RectTransform* imageRenderer = nullptr;  // the picture rectangle (pivot at its centre)
-  // Stretched over the picture rectangle, bottom to top in drawing order:
-  // the area renderer, the number mesh and the outline renderer go here.
+  // Over the picture rectangle, bottom to top in drawing order: the areas
+  // (sized by their renderer), the numbers and the outline.
   engine::SceneObject* areaRenderer = nullptr;
   engine::SceneObject* numberMesh = nullptr;
   engine::SceneObject* outlineRenderer = nullptr;
+  GameViewAreaRenderer* gameViewAreaRenderer = nullptr;
+  GameViewNumberMesh* gameViewNumberMesh = nullptr;
+  GameViewTiledOutlineRenderer* gameViewOutlineRenderer = nullptr;
   RendererSizeMetric* rendererSizeMetric = nullptr;
   GamingParticleManager* gamingParticleManager = nullptr;
   ThumbnailImageController* loadingCtr = nullptr;

@@ -17,7 +17,8 @@ class WindowGestureTest : public gametest::GamePageTest {
  protected:
   void SetUp() override {
     gametest::GamePageTest::SetUp();
-    auto& area = *page->areaRenderer;
+    // Over the outline place: the outline draws a blank quad until a picture is loaded.
+    auto& area = *page->outlineRenderer;
     for (int y = 0; y < kTiles; ++y)
       for (int x = 0; x < kTiles; ++x) {
         auto& tile = area.CreateChild("Tile");
