@@ -47,33 +47,59 @@ bool PDFRenderHelper::TaskFinished() const { return !prepared_ || next_ >= tiles
 int PDFRenderHelper::OffsetX() const { return next_ < tiles_.size() ? tiles_[next_].x : 0; }
 int PDFRenderHelper::OffsetY() const { return next_ < tiles_.size() ? tiles_[next_].y : 0; }
 
+void PDFRenderHelper::StartRender(size_t index) {
+  auto render = std::make_shared<Render>();
+  render->index = index;
+  staged_ = render;
+  const Tile tile = tiles_[index];
+  // The tile's top edge, counted from the top of the target.
+  const int top = height_ - tile.y - tileSize_;
+  engine::PostToWorker([document = document_, render, w = width_, h = height_, s = tileSize_, x = tile.x, top] {
+    auto pixels = document->Render(w, h, x, top, s, s, PdfDocument::DefaultBands());
+    std::shared_ptr<OperationCallback> waiting;
+    {
+      std::lock_guard lock(render->mutex);
+      render->pixels = std::move(pixels);
+      render->done = true;
+      waiting = std::move(render->waiting);
+    }
+    if (waiting) waiting->OnComplete();
+  });
+}
+
 void PDFRenderHelper::RenderNextTile(std::shared_ptr<OperationCallback> callback) {
   if (TaskFinished()) {
     callback->OnFail();
     return;
   }
-  const Tile tile = tiles_[next_];
-  // The tile's top edge, counted from the top of the target.
-  const int top = height_ - tile.y - tileSize_;
-  auto document = document_;
-  auto staged = std::make_shared<std::vector<engine::Color32>>();
-  staged_ = staged;
-  engine::PostToWorker([document, staged, callback, w = width_, h = height_, s = tileSize_, x = tile.x, top] {
-    *staged = document->Render(w, h, x, top, s, s, PdfDocument::DefaultBands());
-    callback->OnComplete();
-  });
+  if (!staged_ || staged_->index != next_) StartRender(next_);
+  {
+    std::lock_guard lock(staged_->mutex);
+    if (!staged_->done) {
+      staged_->waiting = std::move(callback);
+      return;
+    }
+  }
+  callback->OnComplete();
 }
 
 void PDFRenderHelper::UploadTile(std::shared_ptr<OperationCallback> callback) {
   std::string error;
-  if (!staged_ || staged_->empty() || !tileTexture_ ||
-      !UploadTopRowFirst(*tileTexture_, *staged_, tileSize_, tileSize_, &error)) {
+  bool ok = false;
+  if (staged_ && tileTexture_) {
+    std::lock_guard lock(staged_->mutex);
+    ok = staged_->done && staged_->index == next_ && !staged_->pixels.empty() &&
+         UploadTopRowFirst(*tileTexture_, staged_->pixels, tileSize_, tileSize_, &error);
+  }
+  if (!ok) {
     engine::LogWarning("[pdf] tile upload failed " + error);
     callback->OnFail();
     return;
   }
   staged_.reset();
   ++next_;
+  // The next tile renders while the app draws this one into place.
+  if (next_ < tiles_.size()) StartRender(next_);
   callback->OnComplete();
 }
 

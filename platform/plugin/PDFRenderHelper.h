@@ -5,9 +5,11 @@
 // place. One task at a time; the app lets only one PDF load run.
 //
 // Rendering a tile runs on a worker and reports there; the upload (the
-// render-thread half) runs on the calling thread.
+// render-thread half) runs on the calling thread. While the app draws one
+// tile into place, the next one is already rendering.
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,13 +45,23 @@ class PDFRenderHelper {
   struct Tile {
     int x, y;
   };
+  // One tile's render on a worker; whoever asks for it before it is done is
+  // told when it is.
+  struct Render {
+    std::mutex mutex;
+    size_t index = 0;
+    bool done = false;
+    std::vector<engine::Color32> pixels;
+    std::shared_ptr<OperationCallback> waiting;
+  };
+  void StartRender(size_t index);
   std::shared_ptr<PdfDocument> document_;
   std::string file_;
   int width_ = 0, height_ = 0, tileSize_ = 0;
   std::shared_ptr<engine::Texture> tileTexture_;
   std::vector<Tile> tiles_;
   size_t next_ = 0;
-  std::shared_ptr<std::vector<engine::Color32>> staged_;
+  std::shared_ptr<Render> staged_;
   bool prepared_ = false;
   int lastTileSize_ = 0;
   size_t lastTileCount_ = 0;
