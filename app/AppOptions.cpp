@@ -2,15 +2,33 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 namespace app {
 
+namespace {
+
+// A whole number made of digits only, within [low, high].
+bool ParseWhole(std::string_view text, int low, int high, int& out) {
+  int n = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || ec != std::errc() || p != text.data() + text.size() || text[0] == '-' || text[0] == '+')
+    return false;
+  if (n < low || n > high) return false;
+  out = n;
+  return true;
+}
+
+}  // namespace
+
 const char* UsageText() {
-  return "usage: brindlemere [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR]\n"
-         "                   [--screenshot FILE] [--ca-file FILE] [--server URL]\n"
+  return "usage: brindlemere [--headless] [--frames N] [--fast] [--screen WxH] [--data-dir DIR]\n"
+         "                   [--content-dir DIR] [--screenshot FILE] [--ca-file FILE] [--server URL]\n"
          "                   [--open-picture ID] [--input-script FILE]\n"
          "  --headless        run without a window\n"
-         "  --frames N        run N frames, then quit\n"
+         "  --frames N        run N frames, then quit (headless: 600 when not given)\n"
+         "  --fast            headless: step frames as fast as they run, not 60 a second\n"
+         "  --screen WxH      the screen in pixels, each side 64 to 4096 (default 540x960)\n"
          "  --data-dir DIR    the save, cache and preferences root\n"
          "  --content-dir DIR the installed content (resources, assets)\n"
          "  --screenshot FILE write the last frame to FILE as PNG\n"
@@ -57,6 +75,20 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         return std::nullopt;
       }
       options.frames = n;
+    } else if (a == "--fast") {
+      options.fast = true;
+    } else if (a == "--screen") {
+      if (!value(v)) return std::nullopt;
+      auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !ParseWhole(std::string_view(v).substr(0, x), kMinScreenSide, kMaxScreenSide, w) ||
+          !ParseWhole(std::string_view(v).substr(x + 1), kMinScreenSide, kMaxScreenSide, h)) {
+        error = "--screen needs WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinScreenSide) + " to " +
+                std::to_string(kMaxScreenSide) + ", not \"" + v + "\"";
+        return std::nullopt;
+      }
+      options.screenWidth = w;
+      options.screenHeight = h;
     } else if (a == "--data-dir") {
       if (!value(v)) return std::nullopt;
       options.dataDir = v;

@@ -11,6 +11,11 @@ namespace app {
 struct AppOptions {
   bool headless = false;
   int frames = -1;  // < 0: run until closed
+  // Headless frames as fast as they run, instead of 60 a second of wall time.
+  bool fast = false;
+  // The screen in pixels, portrait as the app is designed (--screen WxH).
+  int screenWidth = 540;
+  int screenHeight = 960;
   std::filesystem::path dataDir;
   std::filesystem::path contentDir;
   // The last frame is written here as PNG when set.
@@ -25,6 +30,10 @@ struct AppOptions {
   std::filesystem::path inputScript;
   bool showHelp = false;
 };
+
+// The sides --screen accepts, in pixels.
+inline constexpr int kMinScreenSide = 64;
+inline constexpr int kMaxScreenSide = 4096;
 
 // Parses argv; on a bad option returns nullopt and fills `error`.
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);

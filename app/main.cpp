@@ -1,26 +1,71 @@
 // brindlemere: starts the engine and the app, in a window when a display is
-// there, else headless.
+// there, else headless. SIGTERM and SIGINT quit as closing the window does:
+// the frame in progress ends and the app's teardown runs, exit code 0.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/ScriptRun.h"
-#include "core/Boot.h"
-#include "core/Booter.h"
 #include "core/EngineBootWebClient.h"
-#include "data/InstallData.h"
-#include "game/InstallGame.h"
-#include "net/launch/LaunchDataModel.h"
-#include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/input/EventSystem.h"
 #include "platform/engine/input/InputScript.h"
 #include "platform/engine/web/WebRequest.h"
-#include "ui/InstallUi.h"
 #include "platform/engine/window/FrontEnd.h"
+
+namespace {
+
+extern "C" void OnQuitSignal(int) { engine::RequestQuit(); }
+
+int Run(const app::AppOptions& options, std::vector<engine::InputScriptStep> scriptSteps) {
+  engine::PlayerOptions playerOptions;
+  playerOptions.dataDir = options.dataDir;
+  playerOptions.contentDir = options.contentDir;
+  playerOptions.screenWidth = options.screenWidth;
+  playerOptions.screenHeight = options.screenHeight;
+  app::App app(playerOptions, options.server, std::make_shared<core::EngineBootWebClient>());
+  engine::Log("Brindlemere starting; data in " + options.dataDir.string());
+
+  // Made after the app, so it leaves the event system before the app's teardown.
+  std::unique_ptr<engine::InputScript> script;
+  if (!options.inputScript.empty()) {
+    script = std::make_unique<engine::InputScript>(std::move(scriptSteps), app::DesignScale());
+    engine::EventSystem::Current().AddSource(*script);
+  }
+  struct ScriptRemoval {
+    engine::InputScript* script;
+    ~ScriptRemoval() {
+      if (script) engine::EventSystem::Current().RemoveSource(*script);
+    }
+  } scriptRemoval{script.get()};
+
+  engine::FrontEndOptions run;
+  run.frames = options.frames;
+  run.screenshot = options.screenshot;
+  run.paced = !options.fast;
+
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  bool haveDisplay = (display && *display) || (wayland && *wayland);
+  if (!options.headless && haveDisplay) {
+    engine::WindowFrontEnd window(app.player());
+    if (window.Open()) return window.Run(run);
+    engine::LogWarning("Running headless instead");
+  } else if (!options.headless) {
+    engine::Log("No display found: running headless");
+  }
+  if (script) return app::RunScriptHeadless(app.player(), *script, run);
+  return engine::HeadlessFrontEnd(app.player()).Run(run);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string error;
@@ -53,46 +98,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  core::Boot::SetServerOverride(options->server);
-  // The real services of the subsystems above the core, in place of the start-up's stand-ins.
-  data::InstallData();
-  net::InstallServices();
-  ui::InstallUi();
-  game::InstallGame();
-
-  engine::PlayerOptions playerOptions;
-  playerOptions.dataDir = options->dataDir;
-  playerOptions.contentDir = options->contentDir;
-  engine::HeadlessPlayer player(playerOptions);
-  core::InstallBooter(player.scene(), std::make_shared<core::EngineBootWebClient>());
-  engine::Log("Brindlemere starting; data in " + options->dataDir.string());
-
-  std::unique_ptr<engine::InputScript> script;
-  if (!options->inputScript.empty()) {
-    script = std::make_unique<engine::InputScript>(std::move(scriptSteps), app::DesignScale());
-    engine::EventSystem::Current().AddSource(*script);
-  }
-  struct ScriptRemoval {
-    engine::InputScript* script;
-    ~ScriptRemoval() {
-      if (script) engine::EventSystem::Current().RemoveSource(*script);
-    }
-  } scriptRemoval{script.get()};
-
-  engine::FrontEndOptions run;
-  run.frames = options->frames;
-  run.screenshot = options->screenshot;
-
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  bool haveDisplay = (display && *display) || (wayland && *wayland);
-  if (!options->headless && haveDisplay) {
-    engine::WindowFrontEnd window(player);
-    if (window.Open()) return window.Run(run);
-    engine::LogWarning("Running headless instead");
-  } else if (!options->headless) {
-    engine::Log("No display found: running headless");
-  }
-  if (script) return app::RunScriptHeadless(player, *script, run);
-  return engine::HeadlessFrontEnd(player).Run(run);
+  std::signal(SIGTERM, OnQuitSignal);
+  std::signal(SIGINT, OnQuitSignal);
+  int code = Run(*options, std::move(scriptSteps));
+  if (engine::QuitRequested()) std::fputs("brindlemere: quit on a signal\n", stderr);
+  return code;
 }

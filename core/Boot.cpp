@@ -67,6 +67,13 @@ void Boot::ResetForTest() {
   statePtr() = std::make_unique<State>();
 }
 
+void Boot::Shutdown() {
+  if (auto* provider = Framework::serviceProvider()) provider->DestroyServices();
+  Framework::Reset();
+  BootFactories::Clear();
+  ResetForTest();
+}
+
 int32_t Boot::Elapsed() { return static_cast<int32_t>(state().startStopwatch.ElapsedMilliseconds()); }
 
 engine::Task<> Boot::Start(IBootConfig& config) { return Run(&config); }

@@ -59,6 +59,16 @@ class Boot {
   static void SetServerOverride(std::string server);
   static engine::Task<> AdjustGetAttributionTask();
 
+  // Ends what Start began, in the reverse order of the start: every service,
+  // the last registered first (the data models go with the data service),
+  // then the registry, the global configuration and the installed factories,
+  // and last the start-up's log handler, so the engine's own handler logs
+  // whatever comes after. The caller destroys the scene first (the start-up
+  // object and every view hold services) and the player after (it shuts the
+  // web backend and the workers). A later Start begins afresh. Safe when the
+  // start-up never ran or stopped early.
+  static void Shutdown();
+
   // A fresh process (tests): new state, the engine's logger handler restored.
   static void ResetForTest();
 

@@ -14,6 +14,20 @@ engine::Task<> CompleteWhenInitialised(engine::Task<bool> initTask, engine::Comp
 
 }  // namespace
 
+ServiceProvider::~ServiceProvider() { DestroyServices(); }
+
+void ServiceProvider::DestroyServices() {
+  while (!order_.empty()) {
+    auto it = services_.find(order_.back());
+    order_.pop_back();
+    if (it == services_.end()) continue;
+    std::unique_ptr<BaseService> service = std::move(it->second);
+    services_.erase(it);
+    service.reset();
+  }
+  services_.clear();
+}
+
 engine::CompletionSource<bool> ServiceProvider::GetTCS(const std::string& name) {
   auto it = readiness_.find(name);
   if (it != readiness_.end()) return it->second;

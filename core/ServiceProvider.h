@@ -2,6 +2,10 @@
 // The registry of services, keyed by the simple name of the type they are
 // registered under. A caller may await a service's readiness before the
 // service exists; a second registration of one name is refused.
+//
+// It owns the services and destroys them in the reverse order of their
+// registration (DestroyServices, also run by the destructor), never in the
+// order of their names: a service may hold the ones registered before it.
 
 #include <map>
 #include <memory>
@@ -43,6 +47,17 @@ class ServiceProvider {
   bool Has(const std::string& name) const { return services_.count(name) > 0; }
   // The names in the order they were registered (the start-up's order is fixed).
   const std::vector<std::string>& registeredNames() const { return order_; }
+
+  // Destroys every service, the last registered first. Each leaves the
+  // registry before its destructor runs, so what it looks up there finds only
+  // the services registered before it. Readiness not yet completed stays
+  // pending for good.
+  void DestroyServices();
+
+  ServiceProvider() = default;
+  ~ServiceProvider();
+  ServiceProvider(const ServiceProvider&) = delete;
+  ServiceProvider& operator=(const ServiceProvider&) = delete;
 
  private:
   engine::Task<> Register(std::string name, std::unique_ptr<BaseService> service);

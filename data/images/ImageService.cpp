@@ -9,7 +9,6 @@
 #include "core/ScheduleService.h"
 #include "data/Settle.h"
 #include "data/records/formats/NrbfCollections.h"
-#include "data/offline/OfflineController.h"
 #include "data/resources/TexturePrestoreService.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -64,8 +63,6 @@ void ImageService::InitWithCacheRoot(const std::string& cacheRoot, net::WebReque
   cacheRoot_ = cacheRoot;
   core::LocalFileService::CreateDirectory(cacheRoot_ + "/images");
   LoadLocalizedRegistry();
-  // The offline lists keep only pictures whose thumbnails are on the device.
-  OfflineController::hasCachedImage = [this](int32_t hash) { return HasCache(hash); };
 }
 
 std::string ImageService::imageFilePath(int32_t hashCode) const {

@@ -2,6 +2,7 @@
 
 #include "core/Framework.h"
 #include "core/LocalFileService.h"
+#include "data/images/ImageService.h"
 #include "data/images/Url.h"
 #include "data/records/LevelInfoExtendablePack.h"
 #include "net/records/LevelInfoExtendablePack.h"
@@ -12,7 +13,6 @@
 namespace data {
 
 bool OfflineController::receivedRemoteLaunchData = false;
-std::function<bool(int32_t)> OfflineController::hasCachedImage;
 std::unique_ptr<std::map<std::string, std::vector<OfflineController::Level>>> OfflineController::lists_;
 
 namespace {
@@ -213,7 +213,7 @@ std::optional<std::vector<OfflineController::Level>> OfflineController::ReadList
     if (!element) continue;
     auto pack = FromWire(*element);
     const std::string thumbnail = pack->thumbnailImageAddress.value_or("");
-    bool cached = hasCachedImage && hasCachedImage(Url::AddressHash(thumbnail));
+    bool cached = HasCachedImage(Url::AddressHash(thumbnail));
     if (cached || (keepAssetThumbnails && thumbnail.starts_with("aa_img"))) {
       kept.push_back(pack);
     } else if (logDropped) {
@@ -221,6 +221,11 @@ std::optional<std::vector<OfflineController::Level>> OfflineController::ReadList
     }
   }
   return LevelInfoExtendablePack::ToLevelInfoExtendableList(kept);
+}
+
+bool OfflineController::HasCachedImage(int32_t hash) {
+  auto* images = dynamic_cast<ImageService*>(core::Framework::GetService<core::ImageService>());
+  return images && images->HasCache(hash);
 }
 
 void OfflineController::InitLevelInfoExtendableFromLoacl() {

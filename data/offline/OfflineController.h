@@ -6,7 +6,6 @@
 // every other list. It also saves those first pictures when the server sends
 // them. The lists are built once per run, on the first request.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,8 +58,9 @@ class OfflineController {
   // The one shared placeholder record.
   static const Level& Placeholder();
 
-  // Whether an image address hash has its bytes on the device; the image service sets it.
-  static std::function<bool(int32_t)> hasCachedImage;
+  // Whether an image address hash has its bytes on the device: asked of the
+  // registered image service at the call; false without one.
+  static bool HasCachedImage(int32_t hash);
   // Forgets the lists, so the next request builds them again (a new run).
   static void Reset();
 

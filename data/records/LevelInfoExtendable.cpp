@@ -5,7 +5,6 @@
 
 namespace data {
 
-std::function<std::shared_ptr<ThumbnailImage>(const ThumbnailRequest&)> LevelInfoExtendable::thumbnailSource;
 std::string LevelInfoExtendable::thumbnailCacheRoot;
 
 namespace {
@@ -41,13 +40,14 @@ ThumbnailRequest LevelInfoExtendable::ThumbnailRequestFor(const std::string& cac
                           {0, 0}, {1, 1}};
 }
 
-void LevelInfoExtendable::ValidateThumbnailImage() {
-  thumbnailImage_ = thumbnailSource ? thumbnailSource(ThumbnailRequestFor(thumbnailCacheRoot)) : nullptr;
+void LevelInfoExtendable::ValidateThumbnailImage(IThumbnailSource& source) {
+  thumbnailImage_ = source.ThumbnailFor(ThumbnailRequestFor(thumbnailCacheRoot));
 }
 
-const std::shared_ptr<ThumbnailImage>& LevelInfoExtendable::thumbnailImage() {
-  if (!thumbnailImage_) ValidateThumbnailImage();
-  return thumbnailImage_;
+std::shared_ptr<ThumbnailImage> LevelInfoExtendable::thumbnailImage(IThumbnailSource& source) {
+  if (auto held = thumbnailImage_.lock()) return held;
+  ValidateThumbnailImage(source);
+  return thumbnailImage_.lock();
 }
 
 namespace {

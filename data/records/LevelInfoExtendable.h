@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +41,17 @@ struct ThumbnailRequest {
   TextureCoord uvMax{1, 1};
 };
 
+// Where the records' thumbnail handles come from: the thumbnail cache
+// implements it (data/thumbnails); whoever shows a record passes the cache in,
+// so no record and nothing at this layer keeps it.
+class IThumbnailSource {
+ public:
+  virtual ~IThumbnailSource() = default;
+  // A handle for the request, or null when it cannot make one. The handle
+  // shares the life of the source: a weak hold on it expires when the source goes.
+  virtual std::shared_ptr<ThumbnailImage> ThumbnailFor(const ThumbnailRequest& request) = 0;
+};
+
 class LevelInfoExtendable : public INotifyValueChange {
  public:
   LevelInfoExtendable() = default;
@@ -67,10 +77,11 @@ class LevelInfoExtendable : public INotifyValueChange {
   TextureCoord uvMin() const;
   TextureCoord uvMax() const;
 
-  // The handle, made on first read.
-  const std::shared_ptr<ThumbnailImage>& thumbnailImage();
-  // (Re)makes the thumbnail handle through `thumbnailSource`.
-  void ValidateThumbnailImage();
+  // The handle, made through `source` on first read, and again once the
+  // source that made it has gone (a record may outlive a run of the app).
+  std::shared_ptr<ThumbnailImage> thumbnailImage(IThumbnailSource& source);
+  // (Re)makes the thumbnail handle through `source`.
+  void ValidateThumbnailImage(IThumbnailSource& source);
   // What ValidateThumbnailImage asks for, given `cacheRoot`.
   ThumbnailRequest ThumbnailRequestFor(const std::string& cacheRoot) const;
 
@@ -80,14 +91,12 @@ class LevelInfoExtendable : public INotifyValueChange {
   void CopyFrom(const LevelInfo& source);
   void CopyFrom(const LevelInfoExtendable& source);
 
-  // Set at start-up by the thumbnail cache: makes a handle for a request.
-  // Without it the handle stays empty.
-  static std::function<std::shared_ptr<ThumbnailImage>(const ThumbnailRequest&)> thumbnailSource;
   // The cache root that local thumbnail addresses are formed under.
   static std::string thumbnailCacheRoot;
 
  private:
-  std::shared_ptr<ThumbnailImage> thumbnailImage_;
+  // Weak: it expires with the source that made it.
+  std::weak_ptr<ThumbnailImage> thumbnailImage_;
 };
 
 // Legacy record of the earlier progress format; read only, never written.

@@ -13,8 +13,6 @@
 namespace data {
 
 namespace {
-// The cache whose handles the picture records get.
-const ThumbnailImageCacheService* g_recordThumbnailSource = nullptr;
 engine::Vector2 ToVector(const TextureCoord& c) { return {c[0], c[1]}; }
 }  // namespace
 
@@ -44,14 +42,12 @@ void ThumbnailImage::Unref() {
 
 ThumbnailImageCacheService::ThumbnailImageCacheService() = default;
 
-// Handles still held by loads in flight are not given back: at the end of the
-// run the image service may already be gone.
+// The image service was registered first, so it is still there: the handles
+// of loads in flight go back to it.
 ThumbnailImageCacheService::~ThumbnailImageCacheService() {
   *alive_ = false;
-  if (g_recordThumbnailSource == this) {
-    LevelInfoExtendable::thumbnailSource = nullptr;
-    g_recordThumbnailSource = nullptr;
-  }
+  for (auto& [hash, state] : states_) state->handle.Dispose();
+  for (auto& state : replaced_) state->handle.Dispose();
 }
 
 void ThumbnailImageCacheService::Init(std::any param) {
@@ -71,30 +67,25 @@ void ThumbnailImageCacheService::Init(std::any param) {
     atlas_ = ownAtlas_.get();
   }
   if (!images_) engine::LogError("The thumbnail cache has no image service: thumbnails will not load");
-  InstallRecordThumbnails();
   initState.Confirm();
 }
 
-void ThumbnailImageCacheService::InstallRecordThumbnails() {
-  g_recordThumbnailSource = this;
-  LevelInfoExtendable::thumbnailSource = [this, alive = alive_](const ThumbnailRequest& r) {
-    if (!*alive) return std::shared_ptr<ThumbnailImage>();
-    ThumbnailImage* image = nullptr;
-    switch (r.source) {
-      case ThumbnailRequest::Source::Local:
-        // The user's own thumbnail may have been saved again since it was shown.
-        image = &ReloadThumbnail(std::make_shared<LocalUrl>(r.address), ToVector(r.uvMin), ToVector(r.uvMax));
-        break;
-      case ThumbnailRequest::Source::AssetAddress:
-        image = &LoadThumbnail(std::make_shared<AssetAddressUrl>(r.address), ToVector(r.uvMin), ToVector(r.uvMax));
-        break;
-      case ThumbnailRequest::Source::Remote:
-        image = &LoadThumbnail(std::make_shared<RemoteUrl>(r.address), ToVector(r.uvMin), ToVector(r.uvMax));
-        break;
-    }
-    // Not owned: the cache keeps every handle it made for as long as it exists.
-    return std::shared_ptr<ThumbnailImage>(std::shared_ptr<void>(), image);
-  };
+std::shared_ptr<ThumbnailImage> ThumbnailImageCacheService::ThumbnailFor(const ThumbnailRequest& r) {
+  ThumbnailImage* image = nullptr;
+  switch (r.source) {
+    case ThumbnailRequest::Source::Local:
+      image = &ReloadThumbnail(std::make_shared<LocalUrl>(r.address), ToVector(r.uvMin), ToVector(r.uvMax));
+      break;
+    case ThumbnailRequest::Source::AssetAddress:
+      image = &LoadThumbnail(std::make_shared<AssetAddressUrl>(r.address), ToVector(r.uvMin), ToVector(r.uvMax));
+      break;
+    case ThumbnailRequest::Source::Remote:
+      image = &LoadThumbnail(std::make_shared<RemoteUrl>(r.address), ToVector(r.uvMin), ToVector(r.uvMax));
+      break;
+  }
+  // The cache keeps every handle it made for as long as it exists; the
+  // returned pointer shares the life token, so weak holders learn when it goes.
+  return std::shared_ptr<ThumbnailImage>(handleLife_, image);
 }
 
 std::shared_ptr<engine::RenderTexture> ThumbnailImageCacheService::GetTexture() const {

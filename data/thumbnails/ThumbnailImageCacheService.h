@@ -18,6 +18,7 @@
 #include "core/placeholders/Services.h"
 #include "data/images/ImageService.h"
 #include "data/images/Url.h"
+#include "data/records/LevelInfoExtendable.h"
 #include "data/thumbnails/DynamicAtlas.h"
 #include "platform/engine/Task.h"
 
@@ -61,7 +62,9 @@ struct ThumbnailImageState {
   uint64_t loadId = 0;  // which load is the live one, so a stale placing step does nothing
 };
 
-class ThumbnailImageCacheService : public core::ThumbnailImageCacheService {
+// The records' thumbnail source: `ThumbnailFor` makes the handle a picture
+// record asks for.
+class ThumbnailImageCacheService : public core::ThumbnailImageCacheService, public IThumbnailSource {
  public:
   // The parameter the app's own parts pass: the real image service and atlas.
   struct InitParam {
@@ -87,6 +90,10 @@ class ThumbnailImageCacheService : public core::ThumbnailImageCacheService {
   ThumbnailImage& ReloadThumbnail(const std::shared_ptr<Url>& thumbnailUrl, engine::Vector2 uvMin = {0, 0},
                                   engine::Vector2 uvMax = {1, 1});
 
+  // A picture record's handle: the user's own thumbnail is reloaded (it may
+  // have been saved again since it was shown), the others are loaded once.
+  std::shared_ptr<ThumbnailImage> ThumbnailFor(const ThumbnailRequest& request) override;
+
   std::shared_ptr<engine::RenderTexture> sharedTexture() const { return GetTexture(); }
   std::shared_ptr<engine::RenderTexture> GetTexture() const;
 
@@ -107,8 +114,6 @@ class ThumbnailImageCacheService : public core::ThumbnailImageCacheService {
   ThumbnailImageState& MakeState(const std::shared_ptr<Url>& url, TextureInfo& info, engine::Vector2 uvMin,
                                  engine::Vector2 uvMax);
   int FindAvailableCachePosition();
-  // Makes the picture records' thumbnail handles come from this cache.
-  void InstallRecordThumbnails();
   engine::Task<> LoadFromSecondary(ThumbnailImageState* state, uint64_t loadId);
   void EndLoad(ThumbnailImageState& state);
 
@@ -125,6 +130,9 @@ class ThumbnailImageCacheService : public core::ThumbnailImageCacheService {
   uint64_t nextLoadId_ = 0;
   // Cleared when the service goes, so a load finishing later does nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Owned here alone (loads copy alive_, never this): the handles given to
+  // the records share it, so their weak holds expire exactly with the cache.
+  std::shared_ptr<void> handleLife_ = std::make_shared<char>();
 };
 
 }  // namespace data

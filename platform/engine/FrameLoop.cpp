@@ -168,6 +168,16 @@ FrameLoop::~FrameLoop() {
   g_current = previous_;
 }
 
+void FrameLoop::DestroyScene() {
+  // An OnDestroy may make new objects; a few rounds end those too.
+  constexpr int kRounds = 8;
+  for (int round = 0; round < kRounds && !scene_->roots().empty(); ++round) {
+    for (const auto& root : scene_->roots()) root->Destroy();
+    scene_->RunDestructions();
+  }
+  routines_.Clear();
+}
+
 FrameLoop& FrameLoop::Current() {
   if (!g_current) throw std::logic_error("no frame loop is running");
   return *g_current;

@@ -86,6 +86,10 @@ class FrameLoop {
   bool InFrame() const { return inFrame_; }
   int Step() const { return step_; }  // the step being run, 0 outside a frame
 
+  // Destroys every object of the scene now, with their callbacks, and stops
+  // the routines (the teardown's first step).
+  void DestroyScene();
+
   int AddHook(FramePhase phase, std::function<void()> hook);
   void RemoveHook(int id);
 

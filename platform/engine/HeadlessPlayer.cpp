@@ -7,6 +7,7 @@
 #include "platform/engine/Localization.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/WorkerPool.h"
 #include "platform/engine/graphics/Graphics.h"
 #include "platform/engine/web/WebRequest.h"
 
@@ -36,6 +37,9 @@ HeadlessPlayer::HeadlessPlayer(PlayerOptions options) : options_(std::move(optio
   Localization::Get().LoadTables(options_.contentDir / "resources" / "i18n");
   Localization::Get().ChooseStartLanguage();
 
+  workers_ = std::make_unique<WorkerPool>(WorkerPool::DefaultThreadCount());
+  WorkerPool::Install(workers_.get());
+
   loop_ = std::make_unique<FrameLoop>();
   loop_->AddHook(FramePhase::Platform, [] { Assets::Get().Pump(); });
   loop_->AddHook(FramePhase::Finish, [this] {
@@ -50,9 +54,14 @@ HeadlessPlayer::~HeadlessPlayer() {
   // A transfer still running at exit must not outlive the TLS library, which
   // cleans up at exit before function-local statics such as the backend.
   WebRequest::ShutdownBackend();
+  // Queued work still runs (a file being saved lands); what it posts back is
+  // dropped with the loop's main queue.
+  workers_.reset();
   loop_.reset();
   Prefs::Install(nullptr);
 }
+
+void HeadlessPlayer::DestroyScene() { loop_->DestroyScene(); }
 
 void HeadlessPlayer::Step(double dt) { loop_->Step(dt); }
 

@@ -1,9 +1,13 @@
 #pragma once
-// Runs the engine without a window: it owns the frame loop and the
-// preferences, lays the installation's content out for the resource, asset and
-// localisation modules, and steps frames with a fixed delta. Every test drives
-// time through one of these; the app's headless mode and the window front end
-// use it too.
+// Runs the engine without a window: it owns the frame loop, the preferences
+// and the worker pool, lays the installation's content out for the resource,
+// asset and localisation modules, and steps frames with a fixed delta. Every
+// test drives time through one of these; the app's headless mode and the
+// window front end use it too.
+//
+// Teardown: DestroyScene ends every object with its callbacks while whatever
+// they reference still exists; the destructor then saves the preferences,
+// shuts the web backend, finishes the workers' queued work and ends the loop.
 
 #include <filesystem>
 #include <functional>
@@ -43,6 +47,10 @@ class HeadlessPlayer {
   // (for work that waits on real time: the network). Returns `done()`.
   bool StepUntil(const std::function<bool()>& done, int maxFrames, int sleepMsPerFrame = 0);
 
+  // Destroys every object of the scene now, each with its OnDisable and
+  // OnDestroy, and stops the routines; the scene stays, empty.
+  void DestroyScene();
+
   // The application goes to the background (true) or comes back (false).
   void Pause(bool paused);
   int64_t frameCount() const { return loop_->time().frameCount; }
@@ -50,6 +58,7 @@ class HeadlessPlayer {
  private:
   PlayerOptions options_;
   std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<class WorkerPool> workers_;
   std::unique_ptr<FrameLoop> loop_;
 };
 

@@ -3,40 +3,63 @@
 #include <algorithm>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/MainQueue.h"
 #include "platform/engine/Task.h"
 
 namespace engine {
 
-WorkerPool& WorkerPool::Get() {
-  // Work on the pool posts its continuations to the main queue and logs, so
-  // both must outlive the pool: made first, they are destroyed after it joins
-  // its threads at exit.
-  MainQueue::Get();
-  Logger::Get();
-  static WorkerPool pool(std::clamp(std::thread::hardware_concurrency(), 2u, 16u));
-  return pool;
-}
+unsigned WorkerPool::DefaultThreadCount() { return std::clamp(std::thread::hardware_concurrency(), 2u, 16u); }
 
 WorkerPool::WorkerPool(unsigned threads) {
   for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
 
 WorkerPool::~WorkerPool() {
+  Stop();
+  if (Current() == this) Install(nullptr);
+}
+
+namespace {
+void RunLogged(std::function<void()>& work) {
+  try {
+    work();
+  } catch (...) {
+    Logger::Get().LogException(std::current_exception());
+  }
+}
+}  // namespace
+
+void WorkerPool::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  for (auto& t : threads_) t.join();
+  for (auto& t : threads_)
+    if (t.joinable()) t.join();
+  // Work posted after the last worker looked at the queue.
+  while (true) {
+    std::function<void()> work;
+    {
+      std::lock_guard lock(mutex_);
+      joined_ = true;
+      if (queue_.empty()) break;
+      work = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    RunLogged(work);
+  }
 }
 
 void WorkerPool::Post(std::function<void()> work) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(work));
+    if (!joined_) {
+      queue_.push_back(std::move(work));
+      wake_.notify_one();
+      return;
+    }
   }
-  wake_.notify_one();
+  RunLogged(work);
 }
 
 void WorkerPool::Run() {
@@ -49,15 +72,17 @@ void WorkerPool::Run() {
       work = std::move(queue_.front());
       queue_.pop_front();
     }
-    try {
-      work();
-    } catch (...) {
-      Logger::Get().LogException(std::current_exception());
-    }
+    RunLogged(work);
   }
 }
 
-void PostToWorker(std::function<void()> work) { WorkerPool::Get().Post(std::move(work)); }
+void PostToWorker(std::function<void()> work) {
+  if (WorkerPool* pool = WorkerPool::Current()) {
+    pool->Post(std::move(work));
+    return;
+  }
+  RunLogged(work);
+}
 
 Task<> WhenAll(std::vector<Task<>> tasks) {
   std::exception_ptr first;

@@ -151,3 +151,41 @@ TEST_F(CoreTest, FrameworkSizes) {
   core::Framework::SetThumbnailScale(1);
   EXPECT_EQ(core::Framework::GetThumbnailPresentSize(), 512) << "at most 512";
 }
+
+namespace {
+
+// Records its destruction and what it could still find in the registry then.
+template <int N>
+class OrderedService : public core::BaseService {
+ public:
+  OrderedService(std::vector<std::string>& log, core::ServiceProvider& registry) : log_(log), registry_(registry) {}
+  ~OrderedService() override {
+    // Its number, how many services remain, and whether it is still listed.
+    log_.push_back(std::to_string(N) + ":" + std::to_string(registry_.registeredNames().size()) +
+                   (registry_.GetService<OrderedService<N>>() ? " listed" : ""));
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  core::ServiceProvider& registry_;
+};
+
+}  // namespace
+
+TEST(Registry, ServicesAreDestroyedLastRegisteredFirstEachAfterLeavingTheRegistry) {
+  std::vector<std::string> log;
+  {
+    core::ServiceProvider registry;
+    // Registered against the order of the names, which the registry's map keeps.
+    registry.RegisterService(std::make_unique<OrderedService<2>>(log, registry));
+    registry.RegisterService(std::make_unique<OrderedService<3>>(log, registry));
+    registry.RegisterService(std::make_unique<OrderedService<1>>(log, registry));
+    registry.DestroyServices();
+    EXPECT_EQ(log, (std::vector<std::string>{"1:2", "3:1", "2:0"}));
+    EXPECT_TRUE(registry.registeredNames().empty());
+    EXPECT_FALSE(registry.GetService<OrderedService<2>>());
+    registry.RegisterService(std::make_unique<OrderedService<1>>(log, registry));
+  }
+  // The registry's own end keeps the same order.
+  EXPECT_EQ(log.back(), "1:0");
+}

@@ -6,6 +6,7 @@
 #include "core/ServiceProvider.h"
 #include "data/images/ImageService.h"
 #include "data/offline/OfflineController.h"
+#include "data/records/formats/NrbfCollections.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/graphics/ImageCodec.h"
 #include "tests/data/PictureDataFixture.h"
@@ -166,9 +167,15 @@ TEST_F(OfflineTest, AfterAnOnlineRunTheSavedFirstPicturesWithCachedThumbnailsSta
     page.push_back(level);
   }
   OfflineController::SaveLevelInfoExtendableToLoacl("For You", page);
-  OfflineController::hasCachedImage = [](int32_t hash) {
-    return hash == Url::AddressHash("https://127.0.0.1/thumbnail/3.jpg");
-  };
+  // Only the fourth thumbnail is in the registered image service's cache.
+  auto registry = NrbfCollections::WriteInt32s({Url::AddressHash("https://127.0.0.1/thumbnail/3.jpg")});
+  core::LocalFileService::CreateDirectory(files->cacheRoot() + "/images");
+  core::LocalFileService::WriteAllBytes(
+      std::string_view(reinterpret_cast<const char*>(registry.data()), registry.size()),
+      files->cacheRoot() + "/images/registry.data");
+  auto cached = std::make_unique<ImageService>();
+  cached->InitWithCacheRoot(files->cacheRoot());
+  core::Framework::serviceProvider()->RegisterService(std::move(cached));
   OfflineController::Reset();
   auto forYou = OfflineController::CreateLevelInfoExtendableByCatalog("For You", "painting/list");
   ASSERT_EQ(forYou->size(), 1u);
@@ -176,7 +183,6 @@ TEST_F(OfflineTest, AfterAnOnlineRunTheSavedFirstPicturesWithCachedThumbnailsSta
   core::LocalFileService::WriteAllBytes("{not json", OfflineController::NewFilePath());
   OfflineController::Reset();
   EXPECT_EQ(OfflineController::CreateLevelInfoExtendableByCatalog("New", "painting/list")->size(), 30u);
-  OfflineController::hasCachedImage = nullptr;
 }
 
 }  // namespace

@@ -59,15 +59,17 @@ TEST(PictureRecords, ThumbnailSourceFollowsProgress) {
   unsafe.thumbnailImageAddress = "https://h/t.jpg";
   EXPECT_EQ(unsafe.ThumbnailRequestFor("/c").source, ThumbnailRequest::Source::Remote);
 
-  int made = 0;
-  LevelInfoExtendable::thumbnailSource = [&](const ThumbnailRequest&) {
-    ++made;
-    return std::shared_ptr<ThumbnailImage>();
-  };
-  level.thumbnailImage();
-  level.ValidateThumbnailImage();
-  LevelInfoExtendable::thumbnailSource = nullptr;
-  EXPECT_EQ(made, 2);
+  // No handle yet: the first read asks the source, as does every validation.
+  struct CountingSource : IThumbnailSource {
+    int made = 0;
+    std::shared_ptr<ThumbnailImage> ThumbnailFor(const ThumbnailRequest&) override {
+      ++made;
+      return nullptr;
+    }
+  } source;
+  level.thumbnailImage(source);
+  level.ValidateThumbnailImage(source);
+  EXPECT_EQ(source.made, 2);
 }
 
 TEST(PictureRecords, CopyFromLeavesIdentityAlone) {

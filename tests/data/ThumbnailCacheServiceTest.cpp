@@ -312,16 +312,16 @@ TEST_F(ThumbnailCacheTest, PictureRecordsShowTheServersThumbnailUntilPlayedThenT
   auto model = StartModel();  // the records' thumbnails are saved under the model's cache root
   LevelInfoExtendable level("pic-1");
   level.thumbnailImageAddress = "https://thumbs.example/thumbnail/a.jpg";
-  ASSERT_TRUE(level.thumbnailImage());
-  EXPECT_EQ(level.thumbnailImage().get(), &cache.LoadThumbnail(std::make_shared<RemoteUrl>(*level.thumbnailImageAddress)))
+  ASSERT_TRUE(level.thumbnailImage(cache));
+  EXPECT_EQ(level.thumbnailImage(cache).get(), &cache.LoadThumbnail(std::make_shared<RemoteUrl>(*level.thumbnailImageAddress)))
       << "one handle per address text";
 
   // Played: the user's own thumbnail file, read from the device.
   ImageFile("pic-1_thumbnail", Color32(30, 60, 90, 255));
   level.progressData = std::make_shared<LevelProgressExtendable>();
   level.progressData->percentage = 40;
-  level.ValidateThumbnailImage();
-  auto& own = *level.thumbnailImage();
+  level.ValidateThumbnailImage(cache);
+  auto& own = *level.thumbnailImage(cache);
   EXPECT_EQ(own.url()->address(), "file://" + files->cacheRoot() + "/pic-1_thumbnail.png");
   own.Ref();
   ASSERT_TRUE(Pump(own.loadTask()));

@@ -1,7 +1,10 @@
 #include "platform/engine/window/FrontEnd.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Device.h"
@@ -28,18 +31,36 @@ bool SaveScreenshot(const std::filesystem::path& file) {
   return ok;
 }
 
+// ---- quitting ---------------------------------------------------------------------
+
+namespace {
+std::atomic<bool> g_quitRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+}  // namespace
+
+void RequestQuit() { g_quitRequested.store(true); }
+bool QuitRequested() { return g_quitRequested.load(); }
+void ClearQuitRequest() { g_quitRequested.store(false); }
+
 // ---- headless ------------------------------------------------------------------
 
 int HeadlessFrontEnd::Run(const FrontEndOptions& options) {
-  int frames = options.frames < 0 ? 600 : options.frames;
-  for (int i = 0; i < frames; ++i) {
-    if (i == frames - 1 && !options.screenshot.empty()) InterfaceRenderer::Current().CaptureNextFrame();
+  using Clock = std::chrono::steady_clock;
+  const int frames = options.frames < 0 ? 600 : options.frames;
+  const auto frameTime = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(player_.options().frameDelta));
+  const auto start = Clock::now();
+  int ran = 0;
+  for (; ran < frames && !QuitRequested(); ++ran) {
+    if (options.paced) std::this_thread::sleep_until(start + frameTime * ran);
+    // The last frame draws for the screenshot; a quit ends after a frame, so it is drawn below.
+    if (ran == frames - 1 && !options.screenshot.empty()) InterfaceRenderer::Current().CaptureNextFrame();
     player_.Step();
   }
-  Log("Ran " + std::to_string(frames) + " frames headless");
+  Log("Ran " + std::to_string(ran) + " frames headless");
   if (options.screenshot.empty()) return 0;
-  // No frame ran (--frames 0): draw the scene as it stands.
-  if (frames == 0) InterfaceRenderer::Current().DrawScreenNow();
+  // No frame ran (--frames 0) or a quit came first: draw the scene as it stands.
+  if (ran < frames || frames == 0) InterfaceRenderer::Current().DrawScreenNow();
   return SaveScreenshot(options.screenshot) ? 0 : 1;
 }
 
@@ -158,7 +179,7 @@ void WindowFrontEnd::Present() {
 int WindowFrontEnd::Run(const FrontEndOptions& options) {
   Uint64 last = SDL_GetPerformanceCounter();
   int ran = 0;
-  while (options.frames < 0 || ran < options.frames) {
+  while ((options.frames < 0 || ran < options.frames) && !QuitRequested()) {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
     last = now;

@@ -2,13 +2,18 @@
 // The two ways the app runs.
 //
 // HeadlessFrontEnd steps the player a number of frames off screen and draws
-// only the last one, for a screenshot.
+// only the last one, for a screenshot. By default it keeps to the player's
+// frame delta in wall time (60 frames a second), as the window does, so work
+// that waits on real time (the network) gets its time; unpaced, it steps as
+// fast as frames run (tests, screenshots).
 //
 // WindowFrontEnd opens an SDL window at the design aspect (the player's
 // screen size), scaled to fit the desktop, draws every frame into the
 // screen target and shows it letterboxed in the window, turns the mouse into
 // pointer events (WindowInput.h) and plays the audio. The frame delta is
 // real time, capped at 1/3 s.
+//
+// Both stop after the frame in progress once RequestQuit was called.
 
 #include <SDL.h>
 
@@ -24,7 +29,16 @@ namespace engine {
 struct FrontEndOptions {
   int frames = -1;                    // < 0: headless runs 600, the window until closed
   std::filesystem::path screenshot;   // the last frame as PNG, when set
+  bool paced = true;                  // headless: one frame per frame delta of wall time
 };
+
+// Asks the running front end to stop after the frame in progress, as closing
+// the window does; a screenshot asked for is still written. Safe to call from
+// a signal handler.
+void RequestQuit();
+bool QuitRequested();
+// Forgets a quit request (a new run in the same process).
+void ClearQuitRequest();
 
 class HeadlessFrontEnd {
  public:

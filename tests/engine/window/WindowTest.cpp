@@ -176,6 +176,33 @@ TEST(HeadlessFrontEndRun, WritesTheLastFrameAsPng) {
   std::filesystem::remove_all(file.parent_path());
 }
 
+TEST(HeadlessFrontEndRun, PacesFramesToWallTimeUnlessFastAndAQuitEndsTheRunWithItsScreenshot) {
+  HeadlessPlayer player;
+  BuildScene(player);
+  FrontEndOptions o;
+  o.frames = 12;  // 0.2 s of frames at 60 a second
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(HeadlessFrontEnd(player).Run(o), 0);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(180)) << "paced by default";
+  EXPECT_EQ(player.frameCount(), 12);
+
+  o.paced = false;
+  EXPECT_EQ(HeadlessFrontEnd(player).Run(o), 0);
+  EXPECT_EQ(player.frameCount(), 24);
+
+  // A quit (SIGTERM in the app) ends the run before its frames, and the screenshot is still written.
+  auto file = std::filesystem::temp_directory_path() / "brindlemere-quit-shot.png";
+  std::filesystem::remove(file);
+  o.frames = 1000;
+  o.screenshot = file;
+  RequestQuit();
+  EXPECT_EQ(HeadlessFrontEnd(player).Run(o), 0);
+  ClearQuitRequest();
+  EXPECT_EQ(player.frameCount(), 24);
+  EXPECT_EQ(PngPixel(file, 270, 480), (Color32{255, 0, 0, 255}));
+  std::filesystem::remove(file);
+}
+
 TEST(WindowFrontEndRun, OpensTakesScriptedMouseInputAndShowsTheFrame) {
 #if defined(__SANITIZE_ADDRESS__)
   // The X11 and message-bus libraries that SDL loads (and unloads) keep
