@@ -2,7 +2,13 @@
 // The engine's logger. Every part of the app logs through `Logger`; the handler
 // that turns messages into lines can be replaced (the start-up installs its own)
 // and the handler in place before a replacement can be read back.
+//
+// Texts may carry rich-text markup (<color=#RRGGBB>…</color>, <b>, <i>,
+// <size=N>). Handlers and the test sink receive them as logged; only the line
+// written to standard error renders the markup: as ANSI colour and weight
+// when standard error is a terminal, else as plain text.
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <map>
@@ -17,6 +23,12 @@ namespace engine {
 enum class LogType { Error, Assert, Warning, Log, Exception };
 
 const char* LogTypeName(LogType type);
+
+// How the line on standard error shows markup.
+enum class LogMarkup { Ansi, Plain };
+// `text` with its markup tags as ANSI escapes or removed. Text that is not a
+// known, well-formed tag stays as it is; colours still open at the end are reset.
+std::string RenderLogMarkup(const std::string& text, LogMarkup mode);
 
 // How much stack trace a log type carries. Recorded only: the layer has no
 // symbolised traces.
@@ -79,6 +91,10 @@ class Logger {
   void Log(LogType type, const std::string& text, const void* context = nullptr);
   void LogException(const std::exception_ptr& exception, const void* context = nullptr);
 
+  // How standard error shows markup; chosen at start from whether it is a terminal.
+  void SetMarkup(LogMarkup markup) { markup_ = markup; }
+  LogMarkup markup() const { return markup_.load(); }
+
   // Test sink: while set, the default handler also hands every line to it.
   void SetSink(std::function<void(const LogLine&)> sink);
   void Emit(LogType type, const std::string& text);
@@ -93,6 +109,7 @@ class Logger {
   std::map<LogType, StackTraceLogType> stackTraces_;
   std::mutex sinkMutex_;
   std::function<void(const LogLine&)> sink_;
+  std::atomic<LogMarkup> markup_{LogMarkup::Plain};  // read by every thread that logs
 };
 
 inline void Log(const std::string& text) { Logger::Get().Log(LogType::Log, text); }
