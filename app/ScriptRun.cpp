@@ -1,7 +1,9 @@
 #include "app/ScriptRun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "core/placeholders/ResolutionService.h"
 #include "platform/engine/Device.h"
@@ -19,8 +21,14 @@ float DesignScale() {
 
 int RunScriptHeadless(engine::HeadlessPlayer& player, engine::InputScript& script,
                       const engine::FrontEndOptions& options) {
+  using Clock = std::chrono::steady_clock;
+  const auto frameTime =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(player.options().frameDelta));
+  const auto start = Clock::now();
   int ran = 0;
-  while (!script.finished() && (options.frames < 0 || ran < options.frames)) {
+  while (!script.finished() && (options.frames < 0 || ran < options.frames) && !engine::QuitRequested()) {
+    // Paced as the headless front end is, so what waits on real time (the network) gets its time.
+    if (options.paced) std::this_thread::sleep_until(start + frameTime * ran);
     player.Step();
     ++ran;
   }
@@ -29,7 +37,7 @@ int RunScriptHeadless(engine::HeadlessPlayer& player, engine::InputScript& scrip
   if (script.failed()) {
     std::fprintf(stderr, "brindlemere: %s\n", script.error().c_str());
     code = 1;
-  } else if (!script.finished()) {
+  } else if (!script.finished() && !engine::QuitRequested()) {
     std::fprintf(stderr, "brindlemere: the input script had not finished after %d frames\n", ran);
     code = 1;
   }
