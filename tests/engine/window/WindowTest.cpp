@@ -191,7 +191,7 @@ TEST(HeadlessFrontEndRun, PacesFramesToWallTimeUnlessFastAndAQuitEndsTheRunWithI
   EXPECT_EQ(player.frameCount(), 24);
 
   // A quit (SIGTERM in the app) ends the run before its frames, and the screenshot is still written.
-  auto file = std::filesystem::temp_directory_path() / "brindlemere-quit-shot.png";
+  auto file = std::filesystem::temp_directory_path() / ("brindlemere-quit-shot-" + std::to_string(getpid()) + ".png");
   std::filesystem::remove(file);
   o.frames = 1000;
   o.screenshot = file;
