@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ClientHeaders.h"
 #include "core/EventManager.h"
 #include "core/Framework.h"
 #include "core/GlobalConfig.h"
@@ -165,13 +166,8 @@ void Booter::ApplyHeader(BootWebRequest& request) const {
                         platform == engine::RuntimePlatform::IPhonePlayer ||
                         platform == engine::RuntimePlatform::OSXEditor;
   if (request.url.find("http") == std::string::npos || !headerPlatform) return;
-  request.headers.emplace_back("x-client-version", Utils::GetPackageVersion());
-  request.headers.emplace_back("x-user-taid", P().GetString("distinctId", ""));
-  request.headers.emplace_back("x-client-os", "android");
-  request.headers.emplace_back("x-client-timestamp", std::to_string(engine::Clocks::Wall().NowUnixMillis()));
-  request.headers.emplace_back("x-client-language", Utils::GetLanguageString());
-  request.headers.emplace_back("x-client-country", Utils::GetRegionCodeEx());
-  request.headers.emplace_back("x-client-zone", Utils::GetTimeZoneOffsetHours());
+  // The same headers as the content requests, from the one place that makes them.
+  for (auto& header : ClientHeaders()) request.headers.push_back(std::move(header));
 }
 
 void Booter::OnRegisterEvent() {

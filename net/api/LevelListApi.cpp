@@ -6,7 +6,6 @@
 #include "core/GlobalConfig.h"
 #include "core/Utils.h"
 #include "core/placeholders/Services.h"
-#include "data/records/PictureId.h"
 #include "net/channel/NewChannelService.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
@@ -18,13 +17,6 @@ namespace net {
 namespace {
 
 int64_t NowSeconds() { return engine::DateTime::UtcNow().ToUnixMillis() / 1000; }
-
-// Keeps the list free of records the rest of the app must not store or open.
-bool UsableAddress(const JsonText& address, const char* assetPrefix) {
-  if (!address) return true;
-  const std::string& a = *address;
-  return a.empty() || a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0 || a.rfind(assetPrefix, 0) == 0;
-}
 
 // The server's times are read eight hours later.
 constexpr int64_t kServerHourShift = 28800;
@@ -107,12 +99,10 @@ LevelInfoList LevelListApi::ConverElements(const std::vector<std::optional<Eleme
     if (!slot) throw std::runtime_error("the picture list holds a null element");
     const ElementType& e = *slot;
     if (!e.id) throw std::runtime_error("a picture of the list has no id");
-    // An id that could not name a file, or an address the app cannot load,
-    // would fail later in the middle of the library; such pictures are left out.
-    if (!data::IsSafePictureId(*e.id) || !UsableAddress(e.i512_url, "aa_img_") || !UsableAddress(e.zip, "aa_zip_")) {
-      engine::LogWarning("Skipped the unusable picture [" + *e.id + "]");
-      continue;
-    }
+    // Every record is kept, whatever its id and addresses: the list's paging
+    // counts them, and a short page would end it. An id that names no file and
+    // an address the app does not fetch are refused where they would be used
+    // (opening, saving, the thumbnail and package loads).
     auto info = std::make_shared<data::LevelInfoExtendable>(*e.id);
     info->sizeType = e.size;
     info->imageType = e.type;

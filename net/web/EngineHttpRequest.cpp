@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/BusService.h"
+#include "core/ClientHeaders.h"
 #include "core/Exceptions.h"
 #include "core/Framework.h"
 #include "core/Messages.h"
@@ -44,17 +45,8 @@ EngineHttpRequest::EngineHttpRequest(WebRequestService& service, int32_t priorit
 EngineHttpRequest::~EngineHttpRequest() = default;
 
 std::vector<std::pair<std::string, std::string>> EngineHttpRequest::ClientHeaders(const std::string& address) {
-  auto& device = engine::Device::Get();
-  if (address.find("http") == std::string::npos || !device.isMobilePlatform()) return {};
-  return {
-      {"x-client-version", core::Utils::GetPackageVersion()},
-      {"x-user-taid", engine::Prefs::Get().GetString("distinctId", "")},
-      {"x-client-os", device.platform == engine::RuntimePlatform::Android ? "Android" : "iOS"},
-      {"x-client-timestamp", std::to_string(core::Utils::ConvertDateTime(engine::DateTime::Now()))},
-      {"x-client-language", core::Utils::GetCountryCodeFromLanaguage()},
-      {"x-client-country", core::Utils::GetRegionCodeEx()},
-      {"x-client-zone", core::Utils::GetTimeZoneOffsetHours()},
-  };
+  if (address.find("http") == std::string::npos || !engine::Device::Get().isMobilePlatform()) return {};
+  return core::ClientHeaders();
 }
 
 engine::Task<> EngineHttpRequest::Run() {

@@ -2,8 +2,15 @@
 // Key-value preferences: ints, floats and strings under fixed keys. The store
 // is one JSON object in "prefs.json" under the data directory, written
 // atomically at the end of any frame in which a value changed, on pause and at
-// exit. A damaged file gives an empty store (logged); a key read as the wrong
-// kind gives the default.
+// exit. A key read as the wrong kind gives the default.
+//
+// The store holds nothing but those three kinds. Loading keeps every top-level
+// value that is a string, an integer of 32 bits or a number within a float's
+// range, and refuses the rest (objects, arrays, booleans, null, numbers out of
+// range), naming each in the log; the file as it was is then copied to
+// "prefs.json.bad" before the next save writes the kept values alone. A file
+// that is not a JSON object at all gives an empty store, logged as an error,
+// and is moved to "prefs.json.bad" rather than overwritten.
 
 #include <filesystem>
 #include <string>

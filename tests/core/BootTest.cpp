@@ -3,6 +3,7 @@
 // login-day bookkeeping across days.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/Boot.h"
 #include "core/Booter.h"
 #include "core/BusService.h"
+#include "core/ClientHeaders.h"
 #include "core/EventManager.h"
 #include "core/GlobalConfig.h"
 #include "core/LocalFileService.h"
@@ -17,6 +19,7 @@
 #include "core/ScheduleService.h"
 #include "core/placeholders/JavaUtil.h"
 #include "platform/engine/Device.h"
+#include "platform/engine/Localization.h"
 #include "platform/engine/Prefs.h"
 
 namespace {
@@ -273,6 +276,7 @@ class ScriptedWeb : public core::BootWebClient {
  public:
   engine::Task<core::BootWebResponse> Get(core::BootWebRequest request) override {
     urls.push_back(request.url);
+    headers.push_back(request.headers);
     core::BootWebResponse response;
     if (request.url.find("/brindlemere/pop_ups/") != std::string::npos) {
       response.body = popupBody;
@@ -291,6 +295,7 @@ class ScriptedWeb : public core::BootWebClient {
   bool decodes = true;
   std::optional<engine::CompletionSource<core::BootWebResponse>> imageGate;
   std::vector<std::string> urls;
+  std::vector<std::vector<std::pair<std::string, std::string>>> headers;
 };
 
 }  // namespace
@@ -338,4 +343,41 @@ TEST_F(BootTest, FeaturedPopupSkipsAPresenterDestroyedWhileTheImageLoads) {
   web->imageGate->TrySetResult(image);
   player->StepFrames(2);
   EXPECT_FALSE(booter.UIPaySpecialPresenter_) << "the reference knows its presenter is gone";
+}
+
+TEST_F(BootTest, ThePopupRequestSendsTheContentRequestsClientHeaders) {
+  // The popup once sent "android" and the interface language ("zh") where the
+  // content requests send "Android" and the system language's code.
+  struct Case {
+    engine::RuntimePlatform platform;
+    engine::SystemLanguage language;
+    const char* os;
+    const char* code;
+  };
+  for (const Case& c : {Case{engine::RuntimePlatform::Android, engine::SystemLanguage::ChineseSimplified, "Android",
+                             "ZH_HANS"},
+                        Case{engine::RuntimePlatform::IPhonePlayer, engine::SystemLanguage::Finnish, "iOS", "FU"}}) {
+    Restart();
+    engine::Device::Get().platform = c.platform;
+    engine::Localization::Get().SetSystemLanguageForTest(c.language);
+    auto web = std::make_shared<ScriptedWeb>();
+    web->popupBody = "{}";
+    attach = tap->Attach();
+    core::InstallBooter(player->scene(), web);
+    player->StepFrames(5);
+    ASSERT_EQ(web->headers.size(), 1u);
+    std::map<std::string, std::string> sent(web->headers[0].begin(), web->headers[0].end());
+    std::vector<std::string> names;
+    for (const auto& header : web->headers[0]) names.push_back(header.first);
+    EXPECT_EQ(names, (std::vector<std::string>{"x-client-version", "x-user-taid", "x-client-os", "x-client-timestamp",
+                                               "x-client-language", "x-client-country", "x-client-zone"}));
+    EXPECT_EQ(sent["x-client-os"], c.os);
+    EXPECT_EQ(sent["x-client-language"], c.code);
+    for (const auto& [name, value] : core::ClientHeaders()) {
+      if (name == "x-client-timestamp") continue;  // read a moment apart
+      EXPECT_EQ(sent[name], value) << name;
+    }
+  }
+  engine::Device::Get().platform = engine::RuntimePlatform::LinuxPlayer;
+  engine::Localization::Get().SetSystemLanguageForTest(engine::SystemLanguage::English);
 }

@@ -47,7 +47,7 @@ TEST(LevelListConversion, CodesDatesAndCrops) {
   EXPECT_EQ(list[1]->test, "1");
 }
 
-TEST(LevelListConversion, BadElementsDropTheAnswerAndUnsafeOnesAreLeftOut) {
+TEST(LevelListConversion, BadElementsDropTheAnswer) {
   E shortCrop = Element("a");
   shortCrop.cropaxis = std::vector<int32_t>{1, 2, 3};
   EXPECT_THROW(net::LevelListApi::ConverElements({shortCrop}), std::runtime_error);
@@ -56,14 +56,42 @@ TEST(LevelListConversion, BadElementsDropTheAnswerAndUnsafeOnesAreLeftOut) {
   E farFuture = Element("a");
   farFuture.release_date = INT64_MAX - 10;
   EXPECT_THROW(net::LevelListApi::ConverElements({farFuture}), std::runtime_error);
-  E unsafe = Element("../registry");
-  E script = Element("b");
-  script.zip = "javascript:alert(1)";
-  EXPECT_TRUE(net::LevelListApi::ConverElements({unsafe, script}).empty());
   // Large crop values are summed without overflow.
   E big = Element("c");
   big.cropaxis = std::vector<int32_t>{0, INT32_MAX, 0, INT32_MAX};
   EXPECT_FLOAT_EQ(net::LevelListApi::ConverElements({big})[0]->thumbnailClipPos, INT32_MAX / 2180.0f);
+}
+
+TEST(LevelListConversion, RecordsWithUnsafeIdsOrAddressesAreKeptSoPagingGoesOn) {
+  // A page of five with one bad record was a page of four, which ends the
+  // category's paging; each is kept, to be refused when it is opened or loaded.
+  struct Case {
+    const char* what;
+    E record;
+  };
+  auto with = [](std::string id, std::optional<std::string> thumbnail, std::optional<std::string> zip) {
+    E e = Element(std::move(id));
+    e.i512_url = std::move(thumbnail);
+    e.zip = std::move(zip);
+    return e;
+  };
+  const Case cases[] = {
+      {"an id that climbs out", with("../registry", "https://h/t.png", "https://h/p.zip")},
+      {"an id the save folder uses", with("registry", "https://h/t.png", "https://h/p.zip")},
+      {"an id too long", with(std::string(65, 'a'), "https://h/t.png", "https://h/p.zip")},
+      {"a script package address", with("b", "https://h/t.png", "javascript:alert(1)")},
+      {"a local package address", with("c", "https://h/t.png", "file:///etc/passwd")},
+      {"a local thumbnail address", with("d", "file:///etc/passwd", "https://h/p.zip")},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::optional<E>> page = {Element("p1"), Element("p2"), c.record, Element("p4"), Element("p5")};
+    auto list = net::LevelListApi::ConverElements(page);
+    ASSERT_EQ(list.size(), page.size()) << c.what;
+    EXPECT_EQ(list[2]->id, *c.record.id) << c.what;
+    EXPECT_EQ(list[2]->zipAddress, c.record.zip) << c.what;
+    EXPECT_EQ(list[2]->thumbnailImageAddress, c.record.i512_url) << c.what;
+    EXPECT_EQ(list[4]->id, "p5") << c.what;
+  }
 }
 
 TEST(LevelListQueries, AddressesAndEncodedIds) {

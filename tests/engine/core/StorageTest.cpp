@@ -4,11 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/engine/AtomicFile.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/Localization.h"
+#include "platform/engine/Prefs.h"
 
 namespace {
 
@@ -61,6 +65,76 @@ TEST(Prefs, AWriteInterruptedHalfWayLeavesTheOldFile) {
   engine::Prefs torn(dir / "torn.json");
   EXPECT_FALSE(torn.HasKey("COUNT"));
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "damaged"));
+}
+
+std::string Slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Prefs, OnlyTheKindsTheStoreHoldsAreLoadedAndTheRestIsRefusedWithoutLosingTheValidOnes) {
+  // Each file holds the user's valid values around one the store cannot hold.
+  // Nested values were kept and written back indented a level deeper each, so a
+  // few kilobytes of [[[[ grew with the square of their depth at every save.
+  const std::string deep = std::string(3000, '[') + std::string(3000, ']');
+  struct Case {
+    const char* what;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"a deeply nested array", deep},
+      {"a nested object", R"({"a": {"b": {"c": 1}}})"},
+      {"a boolean", "true"},
+      {"null", "null"},
+      {"the largest unsigned 64-bit integer", "18446744073709551615"},
+      {"an integer beyond 32 bits", "-2147483649"},
+      {"a number beyond a float", "1e300"},
+  };
+  for (const Case& c : cases) {
+    auto dir = FreshDir("prefs-kinds");
+    auto file = dir / "prefs.json";
+    const std::string original = R"({"LOGIN_DAYS": 3, "bad": )" + c.value + R"(, "RATE": 0.5, "LAST_DATE": "12/30/2026"})";
+    std::ofstream(file) << original;
+    engine::LogCapture log;
+    engine::Prefs prefs(file);
+    EXPECT_EQ(prefs.GetInt("LOGIN_DAYS"), 3) << c.what;
+    EXPECT_FLOAT_EQ(prefs.GetFloat("RATE"), 0.5f) << c.what;
+    EXPECT_EQ(prefs.GetString("LAST_DATE"), "12/30/2026") << c.what;
+    EXPECT_FALSE(prefs.HasKey("bad")) << c.what;
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "refused: bad")) << c.what;
+    EXPECT_EQ(Slurp(dir / "prefs.json.bad"), original) << "the file as it was is kept aside: " << c.what;
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_LT(std::filesystem::file_size(file), 200u) << c.what;
+    engine::Prefs again(file);
+    EXPECT_EQ(again.GetInt("LOGIN_DAYS"), 3) << c.what;
+    EXPECT_FALSE(again.HasKey("bad")) << c.what;
+  }
+  // The edges that fit are kept.
+  auto dir = FreshDir("prefs-edges");
+  std::ofstream(dir / "prefs.json") << R"({"MAX": 2147483647, "MIN": -2147483648, "BIG": 3.0e38})";
+  engine::Prefs edges(dir / "prefs.json");
+  EXPECT_EQ(edges.GetInt("MAX"), 2147483647);
+  EXPECT_EQ(edges.GetInt("MIN"), -2147483647 - 1);
+  EXPECT_FLOAT_EQ(edges.GetFloat("BIG"), 3.0e38f);
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.bad"));
+}
+
+TEST(Prefs, AFileThatIsNoStoreIsKeptAsideAndTheLogSaysSo) {
+  for (const std::string& text : std::vector<std::string>{R"([{"COUNT": 3}])", R"({"COUNT": 3, "BI)",
+                                                          std::string(100000, '['), "\"text\""}) {
+    auto dir = FreshDir("prefs-whole");
+    std::ofstream(dir / "prefs.json") << text;
+    engine::LogCapture log;
+    engine::Prefs prefs(dir / "prefs.json");
+    EXPECT_FALSE(prefs.HasKey("COUNT")) << text.substr(0, 20);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "damaged")) << text.substr(0, 20);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "starting empty")) << text.substr(0, 20);
+    EXPECT_EQ(Slurp(dir / "prefs.json.bad"), text) << text.substr(0, 20);
+    // The next save writes a new store; what the user had stays aside.
+    prefs.SetInt("COUNT", 1);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Slurp(dir / "prefs.json.bad"), text) << text.substr(0, 20);
+  }
 }
 
 TEST(Prefs, CrashDuringWriteKeepsPreviousContent) {
