@@ -115,18 +115,21 @@ engine::Prefab GamePagePrefab() {
         .Child(Marker("MetricLeft", {0, 0.5f}, {kSideMargin, 0}, &metricLeft))
         .Child(Marker("MetricRight", {1, 0.5f}, {-kSideMargin, 0}, &metricRight));
 
-    // The canvas. The scroll view is driven only through the controller's own
-    // pointer: the gesture surface, drawn last, takes every real pointer.
+    // The canvas. The renderers draw in the picture's own coordinates, from its
+    // bottom-left corner, so their pivots sit there. The scroll view is driven
+    // only through the controller's own pointer: the gesture surface, drawn
+    // last, takes every real pointer.
     root.Child(
         ui::Object("ScrollView").Stretch().With<engine::ScrollView>(&p.scrollView).With<ui::NodeComponent>()
             .Child(ui::Object("Content").Centred(kContentSize).OutRect(&p.content)
                        .Child(ui::Object("RenderTarget").Centred(kPictureSize).Image(kPaperColour)
                                   .OutRect(&p.imageRenderer)
-                                  .Child(ui::Object("AreaRenderer").Centred(kPictureSize).Out(&p.areaRenderer)
+                                  .Child(ui::Object("AreaRenderer").Anchors({0, 0}, {0, 0}).Pivot({0, 0})
+                                             .Size(kPictureSize).Out(&p.areaRenderer)
                                              .With<GameViewAreaRenderer>(&p.gameViewAreaRenderer, NoRaycast))
-                                  .Child(ui::Object("NumberMesh").Stretch().Out(&p.numberMesh)
+                                  .Child(ui::Object("NumberMesh").Stretch().Pivot({0, 0}).Out(&p.numberMesh)
                                              .With<GameViewNumberMesh>(&p.gameViewNumberMesh, NoRaycast))
-                                  .Child(ui::Object("OutlineRenderer").Stretch().Out(&p.outlineRenderer)
+                                  .Child(ui::Object("OutlineRenderer").Stretch().Pivot({0, 0}).Out(&p.outlineRenderer)
                                              .With<engine::RawImage>(&outlineImage, NoRaycast)
                                              .With<GameViewTiledOutlineRenderer>(&p.gameViewOutlineRenderer)))
                        .Child(Panel("Top", {0.5f, 1}, &top))
