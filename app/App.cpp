@@ -5,6 +5,7 @@
 #include "data/InstallData.h"
 #include "game/InstallGame.h"
 #include "net/launch/LaunchDataModel.h"
+#include "shell/InstallShell.h"
 #include "ui/InstallUi.h"
 
 namespace app {
@@ -16,6 +17,7 @@ App::App(engine::PlayerOptions options, const std::string& server, std::shared_p
   ui::InstallUi();
   game::InstallGame();
   player_ = std::make_unique<engine::HeadlessPlayer>(std::move(options));
+  shell::InstallShell(player_->scene());
   core::InstallBooter(player_->scene(), std::move(webClient));
 }
 
