@@ -195,3 +195,40 @@ TEST_F(FirstStartRedDotTest, TheRemoteSwitchShowsTheDailyDotOnTheFirstStartOfThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RootAndNavigationTest, NavBarDisplayHidesAndShowsTheBar) {
+  core::NavBarDisplay hide;
+  hide.visible = false;
+  bus().SendMessage(hide);
+  player->Step();
+  Draw("bar-hidden.png");
+  EXPECT_FALSE(root->navigationView->sceneObject().activeSelf());
+  EXPECT_TRUE(shelltest::Near(At(10, 5), shell::kLibraryColour));
+  core::NavBarDisplay show;
+  show.visible = true;
+  bus().SendMessage(show);
+  player->Step();
+  Draw("bar-shown.png");
+  EXPECT_TRUE(shelltest::Near(At(10, 5), shell::kBarColour));
+}
+
+TEST_F(RootAndNavigationTest, OnlyTheColouredPicturesSettingChangesWhetherFinishedPicturesShow) {
+  shell::RootViewController::IsShowColoredPics = true;
+  struct Case {
+    const char* name;
+    const char* value;
+    bool show;
+  };
+  for (const Case& c : {Case{"colored_pics", "close", false}, Case{"music", "open", false},
+                        Case{"colored_pics", "open", true}}) {
+    core::SettingChoose m;
+    m.name = c.name;
+    m.value = c.value;
+    bus().SendMessage(m);
+    EXPECT_EQ(shell::RootViewController::IsShowColoredPics, c.show) << c.name << " " << c.value;
+  }
+}
+
+}  // namespace
