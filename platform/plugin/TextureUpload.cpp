@@ -17,12 +17,11 @@ bool UploadTopRowFirst(engine::Texture& texture, const std::vector<engine::Color
                 ", the pixels " + std::to_string(width) + "x" + std::to_string(height));
   }
   if (pixels.size() != static_cast<size_t>(width) * height) return fail("pixel count does not match the size");
-  const auto format = texture.format();
   if (auto* render = dynamic_cast<engine::RenderTexture*>(&texture)) {
     engine::MipLevel& level = render->TargetPixels("upload");
     for (int y = 0; y < height; ++y) {
       const engine::Color32* src = pixels.data() + static_cast<size_t>(height - 1 - y) * width;
-      for (int x = 0; x < width; ++x) level.at(x, y) = engine::QuantiseToFormat(src[x], format);
+      level.Write(static_cast<size_t>(y) * width, static_cast<size_t>(width), src);
     }
     return true;
   }

@@ -140,7 +140,7 @@ void Graphics::Clear(Color color) { Clear(ActiveTarget("clear"), color); }
 void Graphics::Clear(RenderTexture& target, Color color) {
   Rasterizer::Get().Flush();
   MipLevel& pixels = target.TargetPixels("clear it");
-  std::fill(pixels.pixels.begin(), pixels.pixels.end(), QuantiseToFormat(Color32(color), target.format()));
+  pixels.Allocate(pixels.width, pixels.height, pixels.format, Color32(color));
 }
 
 void Graphics::Blit(const std::shared_ptr<Texture>& source, RenderTexture& dest, const Material* material) {
@@ -199,7 +199,7 @@ void Graphics::DrawQuads(std::span<const VertexData> corners, const Material& ma
 }
 
 void Graphics::DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, const Material& material, RenderTexture& target,
-                        std::optional<RectInt> clip) {
+                        std::optional<RectInt> clip, Color tint) {
   const int count = mesh.subMeshIndexCount();
   if (count < 3 || mesh.vertexCount() == 0) return;
   DrawCommand c = MakeCommand(material, clip.value_or(WholeOf(target)));
@@ -221,6 +221,8 @@ void Graphics::DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, const Materia
   for (int k = 0; k < 4; ++k)
     add(static_cast<VertexAttribute>(static_cast<int>(VertexAttribute::TexCoord0) + k), Interpolants::kUV0 + 2 * k);
   const bool hasColor = mesh.AttributeOffset(VertexAttribute::Color) >= 0;
+  const bool tinted = tint != Color::white();
+  const float tintChannels[4] = {tint.r, tint.g, tint.b, tint.a};
 
   c.vertices.resize(mesh.vertexCount());
   for (int i = 0; i < mesh.vertexCount(); ++i) {
@@ -229,6 +231,8 @@ void Graphics::DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, const Materia
     if (!hasColor)
       for (int k = 0; k < 4; ++k) r.attributes.v[Interpolants::kColor + k] = 1.0f;
     for (const Source& s : sources) std::memcpy(&r.attributes.v[s.slot], v + s.offset, sizeof(float) * s.dimension);
+    if (tinted)
+      for (int k = 0; k < 4; ++k) r.attributes.v[Interpolants::kColor + k] *= tintChannels[k];
     Vector3 p = matrix.MultiplyPoint3x4(r.attributes.position());
     r.x = p.x;
     r.y = p.y;
@@ -255,7 +259,7 @@ void Graphics::Flush() { Rasterizer::Get().Flush(); }
 
 std::vector<Color32> Graphics::ReadPixels(RenderTexture& source) {
   Rasterizer::Get().Flush();
-  return source.TargetPixels("read its pixels").pixels;
+  return source.TargetPixels("read its pixels").ToColor32();
 }
 
 std::shared_ptr<Texture2D> Graphics::CopyToTexture2D(RenderTexture& source) {

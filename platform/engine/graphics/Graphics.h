@@ -68,8 +68,10 @@ class Graphics {
 
   // Draws the mesh's sub-mesh into `target`. `matrix` takes mesh coordinates
   // to target pixels. `clip`, in target pixels, limits the pixels written.
+  // `tint` multiplies every vertex colour (a mesh without colours takes it
+  // as its colour): an interface graphic's colour and alpha.
   static void DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, const Material& material, RenderTexture& target,
-                       std::optional<RectInt> clip = std::nullopt);
+                       std::optional<RectInt> clip = std::nullopt, Color tint = Color::white());
 
   // Runs every queued draw.
   static void Flush();

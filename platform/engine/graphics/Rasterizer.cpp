@@ -197,7 +197,9 @@ void RasterRows(const Triangle& t, const DrawCommand& command, MipLevel& target,
         hi = lo - 1;
     }
     if (lo > hi) continue;
-    Color32* rowPixels = target.pixels.data() + static_cast<size_t>(y) * target.width;
+    const size_t rowStart = static_cast<size_t>(y) * target.width;
+    Color32* rowPixels = target.IsPacked() ? nullptr : target.pixels.data() + rowStart;
+    alignas(16) Color32 unpacked[kChunk];
     float py = static_cast<float>(y) + 0.5f - t.oy;
     for (int x = static_cast<int>(lo); x <= hi; x += kChunk) {
       int count = std::min<int>(kChunk, static_cast<int>(hi) - x + 1);
@@ -209,7 +211,14 @@ void RasterRows(const Triangle& t, const DrawCommand& command, MipLevel& target,
         span.start.v[k] = t.base.v[k] + t.ddx.v[k] * px + t.ddy.v[k] * py;
       std::memset(keep, 1, static_cast<size_t>(count));
       command.program->Shade(span, out);
-      WritePixels(rowPixels + x, out, count, command.blend, format);
+      if (rowPixels) {
+        WritePixels(rowPixels + x, out, count, command.blend, format);
+      } else {
+        // 16-bit targets: blend in 8-bit RGBA, then pack (which quantises).
+        target.Read(rowStart + x, static_cast<size_t>(count), unpacked);
+        WritePixels(unpacked, out, count, command.blend, format);
+        target.Write(rowStart + x, static_cast<size_t>(count), unpacked);
+      }
     }
   }
 }
@@ -237,13 +246,17 @@ void Rasterizer::FlushIfAlive() {
   if (g_alive) Get().Flush();
 }
 
+void Rasterizer::FlushIfDrawingInto(const RenderTexture& target) {
+  if (g_alive && Get().target_.get() == &target) Get().Flush();
+}
+
 int Rasterizer::threadsAvailable() const {
   return maxThreads_ > 0 ? std::min(maxThreads_, pool_->size()) : pool_->size();
 }
 
 void Rasterizer::Submit(RenderTexture& target, DrawCommand command) {
   if (target_ && target_.get() != &target) Flush();
-  target.TargetPixels("draw into it");
+  target.DrawingPixels("draw into it");
   if (!target_) target_ = std::static_pointer_cast<RenderTexture>(target.shared_from_this());
   commands_.push_back(std::move(command));
   size_t vertices = 0;
@@ -259,7 +272,7 @@ void Rasterizer::Flush() {
   target_.reset();
   commands_.clear();
   try {
-    Execute(target->TargetPixels("draw into it"), target->format(), commands);
+    Execute(target->DrawingPixels("draw into it"), target->format(), commands);
   } catch (...) {
     flushing_ = false;
     throw;

@@ -53,6 +53,8 @@ class Rasterizer {
   bool HasPendingDraws() const { return !commands_.empty(); }
   // Flushes if the process-wide rasteriser still exists (safe during exit).
   static void FlushIfAlive();
+  // Flushes if draws into `target` are queued.
+  static void FlushIfDrawingInto(const RenderTexture& target);
 
   // Threads used for large targets: 0 means every core.
   void SetMaxThreads(int threads) { maxThreads_ = threads; }

@@ -82,6 +82,12 @@ void RenderTexture::GenerateMips() {
 
 MipLevel& RenderTexture::TargetPixels(const char* operation) {
   CheckAlive(operation);
+  Rasterizer::FlushIfDrawingInto(*this);
+  return DrawingPixels(operation);
+}
+
+MipLevel& RenderTexture::DrawingPixels(const char* operation) {
+  CheckAlive(operation);
   if (!HasPixels()) AllocateLevels(Color32{0, 0, 0, 0});
   return levels_[0];
 }

@@ -64,9 +64,10 @@ class RenderTexture : public Texture {
   static void AgeTemporaryPool();
   static int TemporaryPoolSize();
 
-  // For the rasteriser and Graphics: the pixels of level 0, created on demand,
-  // without running queued draws.
-  // Throws DestroyedTextureError for a destroyed texture.
+  // The pixels of level 0, created on demand, for code that writes them
+  // directly (uploads): draws queued into this texture run first, so they
+  // cannot land on top later. Throws DestroyedTextureError for a destroyed
+  // texture.
   MipLevel& TargetPixels(const char* operation);
 
  protected:
@@ -74,6 +75,10 @@ class RenderTexture : public Texture {
   void OnDestroyed() override;
 
  private:
+  friend class Rasterizer;
+  // For the rasteriser: level 0, created on demand, queued draws left queued.
+  MipLevel& DrawingPixels(const char* operation);
+
   static int MipCountFor(const RenderTextureDescriptor& d);
   void FreePixels();
 

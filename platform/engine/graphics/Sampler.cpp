@@ -85,7 +85,7 @@ TextureSampler::TextureSampler(const Texture* texture, const SamplerState& state
 Color TextureSampler::Point(const MipLevel& level, TextureWrapMode wrap, Vector2 uv) {
   int x = Wrap(static_cast<int>(std::floor(Tame(uv.x * level.width))), level.width, wrap);
   int y = Wrap(static_cast<int>(std::floor(Tame(uv.y * level.height))), level.height, wrap);
-  return ToColor(level.at(x, y));
+  return ToColor(level.Get(x, y));
 }
 
 Color TextureSampler::SampleOther(Vector2 uv) const {
@@ -106,7 +106,7 @@ void TextureSampler::SampleRun(Vector2 uvStart, Vector2 uvStep, int count, float
                                float* a) const {
   int i = 0;
 #if defined(__SSE2__)
-  if (first_ && filter_ == FilterMode::Bilinear) {
+  if (first_ && filter_ == FilterMode::Bilinear && !first_->IsPacked()) {
     // Four pixels at a time, channel by channel: the operations of Bilinear
     // in the same order, so the values match it exactly.
     const MipLevel& level = *first_;

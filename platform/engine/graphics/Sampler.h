@@ -14,10 +14,6 @@
 #include <array>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/engine/Math.h"
 #include "platform/engine/graphics/Texture.h"
 
@@ -115,8 +111,8 @@ inline void Neighbours(int i, int size, TextureWrapMode wrap, int& a, int& b) {
 
 }  // namespace sampler_detail
 
-// Interpolates in byte units and divides by 255 once; the vector and plain
-// paths do the same operations in the same order, so they agree bit for bit.
+// Interpolates in byte units and divides by 255 once; SampleRun's vector path
+// does the same operations in the same order, so they agree bit for bit.
 inline Color TextureSampler::Bilinear(const MipLevel& level, TextureWrapMode wrap, Vector2 uv) {
   using namespace sampler_detail;
   float fx = Tame(uv.x * static_cast<float>(level.width) - 0.5f);
@@ -126,36 +122,16 @@ inline Color TextureSampler::Bilinear(const MipLevel& level, TextureWrapMode wra
   int x0, x1, y0, y1;
   Neighbours(ix, level.width, wrap, x0, x1);
   Neighbours(iy, level.height, wrap, y0, y1);
-  const Color32* row0 = level.pixels.data() + static_cast<size_t>(y0) * level.width;
-  const Color32* row1 = level.pixels.data() + static_cast<size_t>(y1) * level.width;
-#if defined(__SSE2__)
-  auto load = [](const Color32* p) {
-    int bits;
-    std::memcpy(&bits, p, 4);
-    __m128i zero = _mm_setzero_si128();
-    __m128i v = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), zero), zero);
-    return _mm_cvtepi32_ps(v);
-  };
-  __m128 a = load(row0 + x0), b = load(row0 + x1), c = load(row1 + x0), d = load(row1 + x1);
-  __m128 vtx = _mm_set1_ps(tx), vty = _mm_set1_ps(ty);
-  __m128 bottom = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), vtx));
-  __m128 top = _mm_add_ps(c, _mm_mul_ps(_mm_sub_ps(d, c), vtx));
-  __m128 mixed = _mm_add_ps(bottom, _mm_mul_ps(_mm_sub_ps(top, bottom), vty));
-  Color out;
-  _mm_storeu_ps(&out.r, _mm_div_ps(mixed, _mm_set1_ps(255.0f)));
-  return out;
-#else
-  auto channel = [&](int k) {
-    auto get = [k](const Color32& p) {
-      const uint8_t v[4] = {p.r, p.g, p.b, p.a};
-      return static_cast<float>(v[k]);
-    };
-    float a = get(row0[x0]), b = get(row0[x1]), c = get(row1[x0]), d = get(row1[x1]);
+  const size_t row0 = static_cast<size_t>(y0) * level.width, row1 = static_cast<size_t>(y1) * level.width;
+  const Color32 p00 = level.Get(row0 + x0), p10 = level.Get(row0 + x1);
+  const Color32 p01 = level.Get(row1 + x0), p11 = level.Get(row1 + x1);
+  auto channel = [&](uint8_t a8, uint8_t b8, uint8_t c8, uint8_t d8) {
+    float a = a8, b = b8, c = c8, d = d8;
     float bottom = a + (b - a) * tx, top = c + (d - c) * tx;
     return (bottom + (top - bottom) * ty) / 255.0f;
   };
-  return {channel(0), channel(1), channel(2), channel(3)};
-#endif
+  return {channel(p00.r, p10.r, p01.r, p11.r), channel(p00.g, p10.g, p01.g, p11.g),
+          channel(p00.b, p10.b, p01.b, p11.b), channel(p00.a, p10.a, p01.a, p11.a)};
 }
 
 }  // namespace engine

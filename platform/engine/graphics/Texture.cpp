@@ -37,15 +37,49 @@ int Texture::FullMipCount(int width, int height) {
   return n;
 }
 
+void MipLevel::Allocate(int w, int h, TextureFormat f, Color32 fill) {
+  width = w;
+  height = h;
+  format = f;
+  if (IsPacked()) {
+    pixels = {};
+    packed.assign(texelCount(), PackTexel16(fill, format));
+  } else {
+    packed = {};
+    pixels.assign(texelCount(), fill);
+  }
+}
+
+std::vector<Color32> MipLevel::ToColor32() const {
+  if (!IsPacked()) return pixels;
+  std::vector<Color32> out(texelCount());
+  Read(0, out.size(), out.data());
+  return out;
+}
+
+void MipLevel::Read(size_t first, size_t count, Color32* out) const {
+  if (!IsPacked()) {
+    std::copy_n(pixels.data() + first, count, out);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) out[i] = UnpackTexel16(packed[first + i], format);
+}
+
+void MipLevel::Write(size_t first, size_t count, const Color32* in) {
+  if (!IsPacked()) {
+    std::copy_n(in, count, pixels.data() + first);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) packed[first + i] = PackTexel16(in[i], format);
+}
+
 void Texture::AllocateLevels(Color32 fill) {
   fill = QuantiseToFormat(fill, format_);
   levels_.clear();
   levels_.resize(mipCount_);
   int w = width_, h = height_;
   for (auto& level : levels_) {
-    level.width = w;
-    level.height = h;
-    level.pixels.assign(static_cast<size_t>(w) * h, fill);
+    level.Allocate(w, h, format_, fill);
     w = std::max(1, w / 2);
     h = std::max(1, h / 2);
   }
@@ -60,12 +94,12 @@ void Texture::BuildMipChain(std::vector<MipLevel>& levels, TextureFormat format)
       int y0 = std::min(2 * y, src.height - 1), y1 = std::min(2 * y + 1, src.height - 1);
       for (int x = 0; x < dst.width; ++x) {
         int x0 = std::min(2 * x, src.width - 1), x1 = std::min(2 * x + 1, src.width - 1);
-        const Color32 a = src.at(x0, y0), b = src.at(x1, y0), c = src.at(x0, y1), d = src.at(x1, y1);
+        const Color32 a = src.Get(x0, y0), b = src.Get(x1, y0), c = src.Get(x0, y1), d = src.Get(x1, y1);
         Color32 out{static_cast<uint8_t>((a.r + b.r + c.r + d.r + 2) / 4),
                     static_cast<uint8_t>((a.g + b.g + c.g + d.g + 2) / 4),
                     static_cast<uint8_t>((a.b + b.b + c.b + d.b + 2) / 4),
                     static_cast<uint8_t>((a.a + b.a + c.a + d.a + 2) / 4)};
-        dst.at(x, y) = QuantiseToFormat(out, format);
+        dst.Set(x, y, QuantiseToFormat(out, format));
       }
     }
   }

@@ -25,12 +25,40 @@ class DestroyedTextureError : public TracedException {
   using TracedException::TracedException;
 };
 
-// One level of a mip chain: bottom row first.
+// One level of a mip chain: bottom row first. RGBA32 texels live in
+// `pixels`; the 16-bit formats keep theirs packed in `packed` (the other
+// vector stays empty). Get and Set work for every format.
 struct MipLevel {
   int width = 0;
   int height = 0;
+  TextureFormat format = TextureFormat::RGBA32;
   std::vector<Color32> pixels;
+  std::vector<uint16_t> packed;
 
+  bool IsPacked() const { return format != TextureFormat::RGBA32; }
+  size_t texelCount() const { return static_cast<size_t>(width) * height; }
+  size_t byteSize() const { return texelCount() * BytesPerTexel(format); }
+
+  // Sizes the level and fills it with `fill` (quantised to the format).
+  void Allocate(int w, int h, TextureFormat f, Color32 fill);
+  // Texel i (row-major, bottom row first) as the colour the format stands for.
+  Color32 Get(size_t i) const { return IsPacked() ? UnpackTexel16(packed[i], format) : pixels[i]; }
+  Color32 Get(int x, int y) const { return Get(static_cast<size_t>(y) * width + x); }
+  // Stores a colour, quantised to the format.
+  void Set(size_t i, Color32 c) {
+    if (IsPacked())
+      packed[i] = PackTexel16(c, format);
+    else
+      pixels[i] = c;
+  }
+  void Set(int x, int y, Color32 c) { Set(static_cast<size_t>(y) * width + x, c); }
+  // Every texel as 8-bit RGBA.
+  std::vector<Color32> ToColor32() const;
+  // Texels [first, first + count) as 8-bit RGBA into `out`, and back.
+  void Read(size_t first, size_t count, Color32* out) const;
+  void Write(size_t first, size_t count, const Color32* in);
+
+  // Direct access to RGBA32 texels.
   Color32& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
   const Color32& at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };

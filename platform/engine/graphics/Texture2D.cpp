@@ -36,26 +36,26 @@ const MipLevel& Texture2D::ReadableLevel(int mipLevel, const char* operation) co
 void Texture2D::SetPixel(int x, int y, Color color, int mipLevel) {
   MipLevel& level = WritableLevel(mipLevel, "set pixels");
   if (x < 0 || y < 0 || x >= level.width || y >= level.height) return;
-  level.at(x, y) = QuantiseToFormat(Color32(color), format_);
+  level.Set(x, y, Color32(color));
 }
 
 Color Texture2D::GetPixel(int x, int y, int mipLevel) const {
   const MipLevel& level = ReadableLevel(mipLevel, "read pixels");
   x = math::Clamp(x, 0, level.width - 1);
   y = math::Clamp(y, 0, level.height - 1);
-  return Color(level.at(x, y));
+  return Color(level.Get(x, y));
 }
 
 void Texture2D::SetPixels32(std::span<const Color32> pixels, int mipLevel) {
   MipLevel& level = WritableLevel(mipLevel, "set pixels");
-  if (pixels.size() != level.pixels.size())
+  if (pixels.size() != level.texelCount())
     throw TracedException("texture \"" + name + "\": " + std::to_string(pixels.size()) + " pixels given for a " +
                           std::to_string(level.width) + " x " + std::to_string(level.height) + " level");
-  for (size_t i = 0; i < pixels.size(); ++i) level.pixels[i] = QuantiseToFormat(pixels[i], format_);
+  level.Write(0, pixels.size(), pixels.data());
 }
 
 std::vector<Color32> Texture2D::GetPixels32(int mipLevel) const {
-  return ReadableLevel(mipLevel, "read pixels").pixels;
+  return ReadableLevel(mipLevel, "read pixels").ToColor32();
 }
 
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
@@ -99,7 +99,8 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, bool markNonReadable) 
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
   const MipLevel& level = ReadableLevel(0, "encode to PNG");
-  return EncodePng(level.pixels.data(), level.width, level.height);
+  std::vector<Color32> pixels = level.ToColor32();
+  return EncodePng(pixels.data(), level.width, level.height);
 }
 
 }  // namespace engine

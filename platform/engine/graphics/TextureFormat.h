@@ -2,8 +2,9 @@
 // Pixel formats, filter modes and wrap modes of textures, and the quantisation
 // that makes the narrow formats keep exactly what their bits can hold.
 //
-// Every texture stores its texels as 8-bit RGBA in memory; a texture of a
-// narrow format holds only values that format can represent, so sampling,
+// RGBA32 texels take four bytes in memory; the 16-bit formats take two, packed
+// as their bits say (an outline page needs half the memory). Reading a packed
+// texel expands it to the 8-bit colour the format stands for, so sampling,
 // blending and read-back all see the quantised colours, and outline edges
 // drawn from a 4444 texture keep their stepped look.
 
@@ -21,6 +22,9 @@ enum class TextureFormat {
 
 const char* TextureFormatName(TextureFormat format);
 
+// Bytes a texel of the format takes in memory: 4 or 2.
+constexpr int BytesPerTexel(TextureFormat format) { return format == TextureFormat::RGBA32 ? 4 : 2; }
+
 enum class FilterMode {
   Point,      // nearest texel of the nearest mip level
   Bilinear,   // four texels of the nearest mip level
@@ -32,12 +36,33 @@ enum class TextureWrapMode {
   Repeat,  // coordinates wrap around
 };
 
-// Round-to-nearest reduction of an 8-bit channel to `bits` bits and back:
-// round(v × (2^bits − 1) / 255) expanded with round(q × 255 / (2^bits − 1)).
-constexpr uint8_t QuantiseChannel(uint8_t v, int bits) {
+// The bits of a channel's nearest level, round(v × (2^bits − 1) / 255), and
+// the 8-bit value a level stands for, round(q × 255 / (2^bits − 1)).
+constexpr int PackChannel(uint8_t v, int bits) {
   const int levels = (1 << bits) - 1;
-  const int q = (v * levels * 2 + 255) / (2 * 255);
+  return (v * levels * 2 + 255) / (2 * 255);
+}
+constexpr uint8_t ExpandChannel(int q, int bits) {
+  const int levels = (1 << bits) - 1;
   return static_cast<uint8_t>((q * 255 * 2 + levels) / (2 * levels));
+}
+
+// Round-to-nearest reduction of an 8-bit channel to `bits` bits and back.
+constexpr uint8_t QuantiseChannel(uint8_t v, int bits) { return ExpandChannel(PackChannel(v, bits), bits); }
+
+// A colour as a 16-bit texel: RGB565 is r in the top five bits, then g, then
+// b; ARGB4444 is a, r, g, b from the top nibble down.
+constexpr uint16_t PackTexel16(Color32 c, TextureFormat format) {
+  if (format == TextureFormat::RGB565)
+    return static_cast<uint16_t>(PackChannel(c.r, 5) << 11 | PackChannel(c.g, 6) << 5 | PackChannel(c.b, 5));
+  return static_cast<uint16_t>(PackChannel(c.a, 4) << 12 | PackChannel(c.r, 4) << 8 | PackChannel(c.g, 4) << 4 |
+                               PackChannel(c.b, 4));
+}
+constexpr Color32 UnpackTexel16(uint16_t t, TextureFormat format) {
+  if (format == TextureFormat::RGB565)
+    return {ExpandChannel(t >> 11, 5), ExpandChannel((t >> 5) & 63, 6), ExpandChannel(t & 31, 5), 255};
+  return {static_cast<uint8_t>((t >> 8 & 15) * 17), static_cast<uint8_t>((t >> 4 & 15) * 17),
+          static_cast<uint8_t>((t & 15) * 17), static_cast<uint8_t>((t >> 12) * 17)};
 }
 
 constexpr Color32 QuantiseToFormat(Color32 c, TextureFormat format) {

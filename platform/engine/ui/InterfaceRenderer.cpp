@@ -82,7 +82,13 @@ void DrawGraphic(const GraphicVisit& v, RenderTexture& target) {
   Matrix4x4 matrix = g.rectTransform().localToWorldMatrix();
   Material material = g.materialForRendering();
   if (const Mesh* own = g.customMesh()) {
-    Graphics::DrawMesh(*own, matrix, material, target, clip);
+    // The graphic's colour and its groups' alpha apply to its own mesh as
+    // they do to generated geometry (fades of the palette, the HUD, the
+    // finish screen).
+    if (v.alpha <= 0) return;
+    Color tint = g.color;
+    tint.a *= v.alpha;
+    Graphics::DrawMesh(*own, matrix, material, target, clip, tint);
     return;
   }
   g.Rebuild();

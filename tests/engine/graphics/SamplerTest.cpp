@@ -150,6 +150,38 @@ TEST_F(SamplerTest, NarrowFormatsKeepOnlyWhatTheirBitsHold) {
   EXPECT_EQ(PixelAt(*target, 0, 0), Color32(102, 0, 255, 255));
 }
 
+TEST_F(SamplerTest, NarrowFormatsAreStoredInTwoBytesAndReadAsTheirQuantisedColours) {
+  // Every byte value packs and unpacks to what quantising gives.
+  for (int v = 0; v < 256; ++v) {
+    const uint8_t b = static_cast<uint8_t>(v);
+    const Color32 c(b, static_cast<uint8_t>(255 - v), static_cast<uint8_t>(v / 2), b);
+    for (TextureFormat f : {TextureFormat::RGB565, TextureFormat::ARGB4444})
+      ASSERT_EQ(UnpackTexel16(PackTexel16(c, f), f), QuantiseToFormat(c, f)) << v;
+  }
+  // A mip-mapped 4444 render texture (an outline page) takes two bytes a
+  // texel at every level, and samples as the quantised colours.
+  RenderTextureDescriptor d;
+  d.width = 64;
+  d.height = 32;
+  d.format = TextureFormat::ARGB4444;
+  d.useMipMap = true;
+  auto page = RenderTexture::Create(d);
+  Graphics::Clear(*page, Color(100 / 255.0f, 1, 0, 0.5f));
+  page->GenerateMips();
+  size_t bytes = 0;
+  for (const MipLevel& level : page->levels()) {
+    EXPECT_TRUE(level.pixels.empty());
+    bytes += level.byteSize();
+  }
+  EXPECT_EQ(bytes, 2u * (64 * 32 + 32 * 16 + 16 * 8 + 8 * 4 + 4 * 2 + 2 * 1 + 1 * 1));
+  const Color32 stored(102, 255, 0, 136);
+  EXPECT_EQ(page->levels()[3].Get(2, 1), stored);
+  for (FilterMode filter : {FilterMode::Point, FilterMode::Bilinear, FilterMode::Trilinear}) {
+    page->filterMode = filter;
+    EXPECT_EQ(Copy(page, 4, 4)[5], stored) << static_cast<int>(filter);
+  }
+}
+
 TEST_F(SamplerTest, MissingTextureReadsWhite) {
   auto p = Copy(nullptr, 2, 1);
   EXPECT_EQ(p[0], kWhite);

@@ -4,6 +4,7 @@
 
 #include "platform/engine/HeadlessPlayer.h"
 #include "platform/engine/graphics/Graphics.h"
+#include "platform/engine/graphics/Mesh.h"
 #include "platform/engine/ui/Camera.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -147,6 +148,59 @@ TEST_F(Scene, CanvasGroupAlphaMultipliesIntoTheSubtree) {
   Draw();
   EXPECT_NEAR(At(25, 40).r, 128, 1);
   EXPECT_NEAR(At(75, 40).r, 64, 1);
+}
+
+// A graphic that draws a mesh of its own: one quad over its rectangle in
+// `vertexColor`, as the palette items and the area renderer do.
+class MeshGraphic : public Graphic {
+ public:
+  void Set(Rect r, Color vertexColor) {
+    Vector4 c(vertexColor);
+    const VertexData v[4] = {{{r.xMin(), r.yMin(), 0}, c, {0, 0}},
+                             {{r.xMin(), r.yMax(), 0}, c, {0, 1}},
+                             {{r.xMax(), r.yMax(), 0}, c, {1, 1}},
+                             {{r.xMax(), r.yMin(), 0}, c, {1, 0}}};
+    mesh_.SetVertexBufferParams(4, VertexData::Layout());
+    mesh_.SetVertexBufferData(std::span<const VertexData>(v));
+    mesh_.SetIndices(std::vector<int>{0, 1, 2, 2, 3, 0});
+    mesh_.SetSubMesh(0, 6);
+  }
+  const Mesh* customMesh() const override { return &mesh_; }
+
+ private:
+  Mesh mesh_;
+};
+
+TEST_F(Scene, MeshGraphicsTakeTheirGroupsCanvasRendererAndColour) {
+  // Origins at the screen's bottom-left corner, so mesh units are pixels.
+  auto atCorner = [](SceneObject& o) -> SceneObject& {
+    RectTransform& rt = RectTransformOf(o);
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.SetAnchoredPosition({0, 0});
+    return o;
+  };
+  SceneObject& group = atCorner(canvasObject.CreateChild("Group"));
+  CanvasGroup& fade = group.AddComponent<CanvasGroup>();
+  fade.alpha = 0.5f;
+  auto add = [&](const std::string& name, Rect r) -> MeshGraphic& {
+    MeshGraphic& g = atCorner(group.CreateChild(name)).AddComponent<MeshGraphic>();
+    g.Set(r, Color::white());
+    return g;
+  };
+  add("Faded", {0, 0, 10, 10});
+  MeshGraphic& tinted = add("Tinted", {20, 0, 10, 10});
+  tinted.color = Color(1, 0, 0, 1);
+  MeshGraphic& ownAlpha = add("OwnAlpha", {40, 0, 10, 10});
+  ownAlpha.canvasRenderer().SetAlpha(0.5f);
+  Draw();
+  // White at 0.5 over black; red at 0.5; white at 0.25.
+  EXPECT_NEAR(At(5, 5).r, 128, 1);
+  EXPECT_EQ(At(25, 5).g, 0);
+  EXPECT_NEAR(At(25, 5).r, 128, 1);
+  EXPECT_NEAR(At(45, 5).r, 64, 1);
+  fade.alpha = 0;  // the whole group faded out draws nothing
+  Draw();
+  EXPECT_EQ(Lit(0, 0, 100, 80), 0);
 }
 
 TEST_F(Scene, SortingOrderPutsCanvasesInLayers) {
