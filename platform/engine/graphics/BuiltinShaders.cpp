@@ -2,28 +2,12 @@
 
 #include "platform/engine/graphics/Material.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace engine {
 
 namespace {
 
 const std::vector<ShaderProperty> kMainTextureOnly = {{"_MainTex", ShaderPropertyType::Texture, {}}};
-
-// p[i] *= start + step · i, four at a time where the processor allows.
-void MultiplyByRun(float* p, float start, float step, int count) {
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128 vs = _mm_set1_ps(start), vd = _mm_set1_ps(step), lane = _mm_set_ps(3, 2, 1, 0);
-  for (; i + 4 <= count; i += 4) {
-    __m128 fi = _mm_add_ps(_mm_set1_ps(static_cast<float>(i)), lane);
-    _mm_storeu_ps(p + i, _mm_mul_ps(_mm_loadu_ps(p + i), _mm_add_ps(vs, _mm_mul_ps(vd, fi))));
-  }
-#endif
-  for (; i < count; ++i) p[i] *= start + step * static_cast<float>(i);
-}
 
 // Programs that read only the main texture.
 class MainTextureProgram : public PixelProgram {
@@ -43,9 +27,14 @@ class DefaultUIProgram final : public MainTextureProgram {
                                            out.a);
     // × vertex colour, channel by channel.
     float* channels[4] = {out.r, out.g, out.b, out.a};
+    const auto multiply = kernels::Active().multiplyByRun;
     for (int c = 0; c < 4; ++c)
-      MultiplyByRun(channels[c], span.start.v[Interpolants::kColor + c], span.ddx->v[Interpolants::kColor + c],
-                    span.count);
+      multiply(channels[c], span.start.v[Interpolants::kColor + c], span.ddx->v[Interpolants::kColor + c],
+               span.count);
+  }
+  bool DescribeRun(const FragmentSpan& span, kernels::TexturedRun& run) const override {
+    return DescribeTextureRun(span.Sampler(texture_.get()), span.start.uv(0), span.UVPerPixelX(0), span,
+                              kernels::kTexelTimesColour, run);
   }
 };
 
@@ -59,6 +48,10 @@ class TextProgram final : public MainTextureProgram {
       out.Set(i, {vc.r, vc.g, vc.b, vc.a * sampler.Sample(span.UV(0, i)).a});
     }
   }
+  bool DescribeRun(const FragmentSpan& span, kernels::TexturedRun& run) const override {
+    return DescribeTextureRun(span.Sampler(texture_.get()), span.start.uv(0), span.UVPerPixelX(0), span,
+                              kernels::kColourTimesAlpha, run);
+  }
 };
 
 class CopyProgram final : public MainTextureProgram {
@@ -67,6 +60,10 @@ class CopyProgram final : public MainTextureProgram {
   void Shade(const FragmentSpan& span, ShadeOutput& out) const override {
     span.Sampler(texture_.get()).SampleRun(span.start.uv(0), span.UVPerPixelX(0), span.count, out.r, out.g, out.b,
                                            out.a);
+  }
+  bool DescribeRun(const FragmentSpan& span, kernels::TexturedRun& run) const override {
+    return DescribeTextureRun(span.Sampler(texture_.get()), span.start.uv(0), span.UVPerPixelX(0), span,
+                              kernels::kTexel, run);
   }
 };
 
@@ -78,6 +75,12 @@ class FlipCopyProgram final : public MainTextureProgram {
     TextureSampler sampler(texture_.get(), {dx.x, -dx.y}, {dy.x, -dy.y});
     Vector2 uv = span.start.uv(0);
     sampler.SampleRun({uv.x, 1.0f - uv.y}, {dx.x, -dx.y}, span.count, out.r, out.g, out.b, out.a);
+  }
+  bool DescribeRun(const FragmentSpan& span, kernels::TexturedRun& run) const override {
+    Vector2 dx = span.UVPerPixelX(0), dy = span.UVPerPixelY(0);
+    TextureSampler sampler(texture_.get(), {dx.x, -dx.y}, {dy.x, -dy.y});
+    Vector2 uv = span.start.uv(0);
+    return DescribeTextureRun(sampler, {uv.x, 1.0f - uv.y}, {dx.x, -dx.y}, span, kernels::kTexel, run);
   }
 };
 

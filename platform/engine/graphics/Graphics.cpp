@@ -68,7 +68,7 @@ RasterVertex Corner(float x, float y, float u, float v, Color color) {
 RectInt WholeOf(const RenderTexture& target) { return {0, 0, target.width(), target.height()}; }
 
 DrawCommand MakeCommand(const Material& material, RectInt clip) {
-  DrawCommand c;
+  DrawCommand c = Rasterizer::Get().NewCommand();
   c.program = material.shader().CreateProgram(material);
   c.blend = material.shader().blendMode();
   c.clip = clip;
@@ -138,9 +138,8 @@ RenderTexture& Graphics::ActiveTarget(const char* operation) {
 void Graphics::Clear(Color color) { Clear(ActiveTarget("clear"), color); }
 
 void Graphics::Clear(RenderTexture& target, Color color) {
-  Rasterizer::Get().Flush();
-  MipLevel& pixels = target.TargetPixels("clear it");
-  pixels.Allocate(pixels.width, pixels.height, pixels.format, Color32(color));
+  // Queued: each row band clears its own rows just before drawing over them.
+  Rasterizer::Get().SubmitClear(target, Color32(color));
 }
 
 void Graphics::Blit(const std::shared_ptr<Texture>& source, RenderTexture& dest, const Material* material) {
@@ -210,10 +209,11 @@ void Graphics::DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, const Materia
   struct Source {
     int offset, dimension, slot;
   };
-  std::vector<Source> sources;
+  Source sources[7];
+  int sourceCount = 0;
   auto add = [&](VertexAttribute a, int slot) {
     int offset = mesh.AttributeOffset(a);
-    if (offset >= 0) sources.push_back({offset, mesh.AttributeDimension(a), slot});
+    if (offset >= 0) sources[sourceCount++] = {offset, mesh.AttributeDimension(a), slot};
   };
   add(VertexAttribute::Position, Interpolants::kPosition);
   add(VertexAttribute::Normal, Interpolants::kNormal);
@@ -230,7 +230,8 @@ void Graphics::DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, const Materia
     const std::byte* v = bytes + static_cast<size_t>(i) * stride;
     if (!hasColor)
       for (int k = 0; k < 4; ++k) r.attributes.v[Interpolants::kColor + k] = 1.0f;
-    for (const Source& s : sources) std::memcpy(&r.attributes.v[s.slot], v + s.offset, sizeof(float) * s.dimension);
+    for (const Source& s : std::span<const Source>(sources, sourceCount))
+      std::memcpy(&r.attributes.v[s.slot], v + s.offset, sizeof(float) * s.dimension);
     if (tinted)
       for (int k = 0; k < 4; ++k) r.attributes.v[Interpolants::kColor + k] *= tintChannels[k];
     Vector3 p = matrix.MultiplyPoint3x4(r.attributes.position());

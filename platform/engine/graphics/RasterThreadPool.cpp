@@ -27,7 +27,7 @@ void RasterThreadPool::Drain() {
       index = next_++;
     }
     try {
-      (*job_)(index);
+      job_(context_, index);
     } catch (...) {
       std::lock_guard lock(mutex_);
       if (!failure_) failure_ = std::current_exception();
@@ -55,15 +55,16 @@ void RasterThreadPool::WorkerLoop(int index) {
   }
 }
 
-void RasterThreadPool::Run(int count, int threads, const std::function<void(int)>& job) {
+void RasterThreadPool::RunJob(int count, int threads, JobFunction job, void* context) {
   int helpers = std::min({threads - 1, static_cast<int>(workers_.size()), count - 1});
   if (helpers <= 0) {
-    for (int i = 0; i < count; ++i) job(i);
+    for (int i = 0; i < count; ++i) job(context, i);
     return;
   }
   {
     std::lock_guard lock(mutex_);
-    job_ = &job;
+    job_ = job;
+    context_ = context;
     count_ = count;
     next_ = 0;
     activeWorkers_ = helpers;
@@ -78,6 +79,7 @@ void RasterThreadPool::Run(int count, int threads, const std::function<void(int)
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return finishedWorkers_ == activeWorkers_; });
     job_ = nullptr;
+    context_ = nullptr;
     failure = failure_;
     failure_ = nullptr;
   }

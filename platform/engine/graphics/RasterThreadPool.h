@@ -1,13 +1,13 @@
 #pragma once
 // The rasteriser's persistent worker threads. Large targets are drawn in row
 // bands spread over every core; the calling thread takes part, and small
-// jobs never leave it.
+// jobs never leave it. Running a job allocates nothing.
 
 #include <condition_variable>
 #include <exception>
-#include <functional>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -26,9 +26,16 @@ class RasterThreadPool {
   // Runs job(0) … job(count − 1) on at most `threads` threads (the caller
   // included) and returns when all have finished. The first exception a job
   // throws is rethrown here.
-  void Run(int count, int threads, const std::function<void(int)>& job);
+  template <class Job>
+  void Run(int count, int threads, Job&& job) {
+    using Callable = std::remove_reference_t<Job>;
+    RunJob(count, threads, [](void* context, int index) { (*static_cast<Callable*>(context))(index); },
+           const_cast<void*>(static_cast<const void*>(&job)));
+  }
 
  private:
+  using JobFunction = void (*)(void* context, int index);
+  void RunJob(int count, int threads, JobFunction job, void* context);
   void WorkerLoop(int index);
   void Drain();
 
@@ -36,7 +43,8 @@ class RasterThreadPool {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  const std::function<void(int)>* job_ = nullptr;
+  JobFunction job_ = nullptr;
+  void* context_ = nullptr;
   int count_ = 0;
   int next_ = 0;
   int activeWorkers_ = 0;

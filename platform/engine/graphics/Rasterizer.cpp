@@ -6,10 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "platform/engine/graphics/RasterKernels.h"
 #include "platform/engine/graphics/RasterThreadPool.h"
 #include "platform/engine/graphics/RenderTexture.h"
 #include "platform/engine/graphics/Sampler.h"
@@ -17,6 +14,24 @@
 namespace engine {
 
 namespace {
+struct Edge {
+  int64_t a, b, c;  // E(x, y) = a·x + b·y + c at the centre of pixel (x, y)
+  int64_t threshold;  // inside when E ≥ threshold: 0 on top and left edges, else 1
+};
+
+}  // namespace
+
+struct Rasterizer::Triangle {
+  int x0, x1, y0, y1;  // pixel bounds, half-open, within the clip rectangle
+  Edge edges[3];
+  float ox, oy;  // the reference vertex, in pixels
+  Interpolants base, ddx, ddy;
+  int command;
+};
+
+namespace {
+
+using Triangle = Rasterizer::Triangle;
 
 constexpr int64_t kSub = 256;           // sub-pixel steps per pixel
 constexpr float kMaxCoordinate = 1 << 20;  // beyond this a vertex is refused
@@ -30,21 +45,11 @@ constexpr int kMinBandRows = 8;
 constexpr int kMaxBandRows = 32;
 // The queue runs by itself beyond this many vertices, to bound its memory.
 constexpr size_t kMaxQueuedVertices = 4u << 20;
+// Spare commands kept for reuse, and the largest vertex capacity one keeps.
+constexpr size_t kMaxSpareCommands = 512;
+constexpr size_t kMaxSpareVertices = 64u << 10;
 
 std::atomic<bool> g_alive{false};
-
-struct Edge {
-  int64_t a, b, c;  // E(x, y) = a·x + b·y + c at the centre of pixel (x, y)
-  int64_t threshold;  // inside when E ≥ threshold: 0 on top and left edges, else 1
-};
-
-struct Triangle {
-  int x0, x1, y0, y1;  // pixel bounds, half-open, within the clip rectangle
-  Edge edges[3];
-  float ox, oy;  // the reference vertex, in pixels
-  Interpolants base, ddx, ddy;
-  int command;
-};
 
 inline int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
   int64_t q = n / d;
@@ -52,12 +57,6 @@ inline int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
   return q;
 }
 inline int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
-
-using sampler_detail::ByteToFloat;
-
-// Clamps to 0..1; NaN becomes 0.
-inline float Saturate(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); }
 
 bool SetUp(const RasterVertex& p0, const RasterVertex& p1, const RasterVertex& p2, const RectInt& clip,
            int command, Triangle& t) {
@@ -117,71 +116,30 @@ bool SetUp(const RasterVertex& p0, const RasterVertex& p1, const RasterVertex& p
   return true;
 }
 
-// Blends or replaces `count` shaded pixels into a row of the target.
-void WritePixels(Color32* dst, const ShadeOutput& src, int count, BlendMode blend, TextureFormat format) {
-  const auto& lut = ByteToFloat();
-  const bool blended = blend == BlendMode::Alpha;
-  int i = 0;
-#if defined(__SSE2__)
-  // Four pixels at a time, channel by channel; the operations and their
-  // order are those of the plain loop below, so the bytes agree exactly.
-  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), k255 = _mm_set1_ps(255.0f),
-               half = _mm_set1_ps(0.5f);
-  const __m128i byteMask = _mm_set1_epi32(0xFF), izero = _mm_setzero_si128();
-  // max(x, 0) gives 0 for NaN, as Saturate does.
-  auto saturate = [&](const float* p) { return _mm_min_ps(_mm_max_ps(_mm_loadu_ps(p), zero), one); };
-  auto toBytes = [&](__m128 v) { return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, k255), half)); };
-  for (; i + 4 <= count; i += 4) {
-    int keepBits;
-    std::memcpy(&keepBits, src.keep + i, 4);
-    if (keepBits == 0) continue;
-    __m128 r = saturate(src.r + i), g = saturate(src.g + i), b = saturate(src.b + i), a = saturate(src.a + i);
-    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    if (blended) {
-      __m128 inv = _mm_sub_ps(one, a);
-      __m128 dr = _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(old, byteMask)), k255);
-      __m128 dg = _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 8), byteMask)), k255);
-      __m128 db = _mm_div_ps(_mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 16), byteMask)), k255);
-      __m128 da = _mm_div_ps(_mm_cvtepi32_ps(_mm_srli_epi32(old, 24)), k255);
-      r = _mm_add_ps(_mm_mul_ps(r, a), _mm_mul_ps(dr, inv));
-      g = _mm_add_ps(_mm_mul_ps(g, a), _mm_mul_ps(dg, inv));
-      b = _mm_add_ps(_mm_mul_ps(b, a), _mm_mul_ps(db, inv));
-      a = _mm_add_ps(a, _mm_mul_ps(da, inv));
-    }
-    __m128i packed = _mm_or_si128(
-        _mm_or_si128(toBytes(r), _mm_slli_epi32(toBytes(g), 8)),
-        _mm_or_si128(_mm_slli_epi32(toBytes(b), 16), _mm_slli_epi32(toBytes(a), 24)));
-    // Lanes whose keep byte is 0 keep the old pixel.
-    __m128i keep = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(keepBits), izero), izero);
-    __m128i dropped = _mm_cmpeq_epi32(keep, izero);
-    packed = _mm_or_si128(_mm_and_si128(dropped, old), _mm_andnot_si128(dropped, packed));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), packed);
-    if (format != TextureFormat::RGBA32)
-      for (int k = 0; k < 4; ++k) dst[i + k] = QuantiseToFormat(dst[i + k], format);
-  }
-#endif
-  for (; i < count; ++i) {
-    if (!src.keep[i]) continue;
-    float r = Saturate(src.r[i]), g = Saturate(src.g[i]), b = Saturate(src.b[i]), a = Saturate(src.a[i]);
-    Color32 c;
-    if (blended) {
-      float inv = 1.0f - a;
-      Color32 d = dst[i];
-      c = {ToByte(r * a + lut[d.r] * inv), ToByte(g * a + lut[d.g] * inv), ToByte(b * a + lut[d.b] * inv),
-           ToByte(a + lut[d.a] * inv)};
-    } else {
-      c = {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
-    }
-    dst[i] = QuantiseToFormat(c, format);
+// Fills the rows of a clear within [rowFrom, rowTo).
+void ClearRows(const Triangle& t, const DrawCommand& command, MipLevel& target, int rowFrom, int rowTo) {
+  int ya = std::max(t.y0, rowFrom), yb = std::min(t.y1, rowTo);
+  const size_t width = static_cast<size_t>(t.x1 - t.x0);
+  if (target.IsPacked()) {
+    const uint16_t packed = PackTexel16(command.clearColor, target.format);
+    for (int y = ya; y < yb; ++y)
+      std::fill_n(target.packed.data() + static_cast<size_t>(y) * target.width + t.x0, width, packed);
+  } else {
+    for (int y = ya; y < yb; ++y)
+      std::fill_n(target.pixels.data() + static_cast<size_t>(y) * target.width + t.x0, width, command.clearColor);
   }
 }
 
-void RasterRows(const Triangle& t, const DrawCommand& command, MipLevel& target, TextureFormat format, int rowFrom,
-                int rowTo) {
+void RasterRows(const kernels::Table& k, const Triangle& t, const DrawCommand& command, MipLevel& target,
+                int rowFrom, int rowTo) {
   int ya = std::max(t.y0, rowFrom), yb = std::min(t.y1, rowTo);
-  alignas(16) float red[kChunk], green[kChunk], blue[kChunk], alpha[kChunk];
-  alignas(16) uint8_t keep[kChunk];
+  alignas(32) float red[kChunk], green[kChunk], blue[kChunk], alpha[kChunk];
+  alignas(32) uint8_t keep[kChunk];
+  alignas(32) Color32 unpacked[kChunk];
   ShadeOutput out{red, green, blue, alpha, keep};
+  const kernels::FloatPixels shaded{red, green, blue, alpha, keep};
+  const int blend = command.blend == BlendMode::Alpha ? 1 : 0;
+  kernels::TexturedRun run;
   FragmentSpan span;
   span.ddx = &t.ddx;
   span.ddy = &t.ddy;
@@ -198,8 +156,6 @@ void RasterRows(const Triangle& t, const DrawCommand& command, MipLevel& target,
     }
     if (lo > hi) continue;
     const size_t rowStart = static_cast<size_t>(y) * target.width;
-    Color32* rowPixels = target.IsPacked() ? nullptr : target.pixels.data() + rowStart;
-    alignas(16) Color32 unpacked[kChunk];
     float py = static_cast<float>(y) + 0.5f - t.oy;
     for (int x = static_cast<int>(lo); x <= hi; x += kChunk) {
       int count = std::min<int>(kChunk, static_cast<int>(hi) - x + 1);
@@ -207,18 +163,20 @@ void RasterRows(const Triangle& t, const DrawCommand& command, MipLevel& target,
       span.x = x;
       span.y = y;
       span.count = count;
-      for (int k = 0; k < Interpolants::kCount; ++k)
-        span.start.v[k] = t.base.v[k] + t.ddx.v[k] * px + t.ddy.v[k] * py;
-      std::memset(keep, 1, static_cast<size_t>(count));
-      command.program->Shade(span, out);
-      if (rowPixels) {
-        WritePixels(rowPixels + x, out, count, command.blend, format);
+      for (int c = 0; c < Interpolants::kCount; ++c)
+        span.start.v[c] = t.base.v[c] + t.ddx.v[c] * px + t.ddy.v[c] * py;
+      // 16-bit targets: blend in 8-bit RGBA, then pack (which quantises).
+      Color32* pixels = target.IsPacked() ? unpacked : target.pixels.data() + rowStart + x;
+      if (target.IsPacked()) target.Read(rowStart + x, static_cast<size_t>(count), unpacked);
+      uint32_t* words = reinterpret_cast<uint32_t*>(pixels);
+      if (command.program->DescribeRun(span, run)) {
+        k.writeTextured(words, run, count, blend);
       } else {
-        // 16-bit targets: blend in 8-bit RGBA, then pack (which quantises).
-        target.Read(rowStart + x, static_cast<size_t>(count), unpacked);
-        WritePixels(unpacked, out, count, command.blend, format);
-        target.Write(rowStart + x, static_cast<size_t>(count), unpacked);
+        std::memset(keep, 1, static_cast<size_t>(count));
+        command.program->Shade(span, out);
+        k.writeFloat(words, shaded, count, blend);
       }
+      if (target.IsPacked()) target.Write(rowStart + x, static_cast<size_t>(count), unpacked);
     }
   }
 }
@@ -254,74 +212,118 @@ int Rasterizer::threadsAvailable() const {
   return maxThreads_ > 0 ? std::min(maxThreads_, pool_->size()) : pool_->size();
 }
 
+DrawCommand Rasterizer::NewCommand() {
+  if (spare_.empty()) return {};
+  DrawCommand c = std::move(spare_.back());
+  spare_.pop_back();
+  return c;
+}
+
+void Rasterizer::Recycle(std::vector<DrawCommand>& commands) {
+  for (DrawCommand& c : commands) {
+    if (spare_.size() >= kMaxSpareCommands || c.vertices.capacity() > kMaxSpareVertices) continue;
+    c.program.reset();
+    c.vertices.clear();
+    c.indices.clear();
+    c.clear = false;
+    spare_.push_back(std::move(c));
+  }
+  commands.clear();
+}
+
 void Rasterizer::Submit(RenderTexture& target, DrawCommand command) {
   if (target_ && target_.get() != &target) Flush();
   target.DrawingPixels("draw into it");
   if (!target_) target_ = std::static_pointer_cast<RenderTexture>(target.shared_from_this());
+  queuedVertices_ += command.vertices.size();
   commands_.push_back(std::move(command));
-  size_t vertices = 0;
-  for (const auto& c : commands_) vertices += c.vertices.size();
-  if (vertices > kMaxQueuedVertices) Flush();
+  if (queuedVertices_ > kMaxQueuedVertices) Flush();
+}
+
+void Rasterizer::SubmitClear(RenderTexture& target, Color32 color) {
+  if (target_.get() == &target && !flushing_) {
+    Recycle(commands_);
+    queuedVertices_ = 0;
+  }
+  DrawCommand c = NewCommand();
+  c.clear = true;
+  c.clearColor = QuantiseToFormat(color, target.format());
+  c.clip = {0, 0, target.width(), target.height()};
+  Submit(target, std::move(c));
 }
 
 void Rasterizer::Flush() {
   if (flushing_ || commands_.empty()) return;
   flushing_ = true;
   std::shared_ptr<RenderTexture> target = std::move(target_);
-  std::vector<DrawCommand> commands = std::move(commands_);
   target_.reset();
-  commands_.clear();
+  running_.swap(commands_);
+  queuedVertices_ = 0;
   try {
-    Execute(target->DrawingPixels("draw into it"), target->format(), commands);
+    Execute(target->DrawingPixels("draw into it"), target->format(), running_);
   } catch (...) {
+    Recycle(running_);
     flushing_ = false;
     throw;
   }
+  Recycle(running_);
   flushing_ = false;
 }
 
 void Rasterizer::Execute(MipLevel& target, TextureFormat format, std::span<const DrawCommand> commands) {
+  (void)format;  // the level knows its format
   const RectInt whole{0, 0, target.width, target.height};
-  std::vector<size_t> first(commands.size() + 1, 0);
-  for (size_t i = 0; i < commands.size(); ++i) first[i + 1] = first[i] + commands[i].indices.size() / 3;
-  const size_t total = first.back();
+  first_.assign(commands.size() + 1, 0);
+  for (size_t i = 0; i < commands.size(); ++i)
+    first_[i + 1] = first_[i] + (commands[i].clear ? 1 : commands[i].indices.size() / 3);
+  const size_t total = first_.back();
   if (total == 0) return;
 
   const bool bigTarget = static_cast<int64_t>(target.width) * target.height >= kParallelTargetPixels;
   const int threads = bigTarget ? threadsAvailable() : 1;
 
-  std::vector<Triangle> triangles(total);
-  std::vector<uint8_t> valid(total, 0);
+  if (triangles_.size() < total) triangles_.resize(total);
+  valid_.assign(total, 0);
   const int setupJobs = static_cast<int>((total + kSetupJobTriangles - 1) / kSetupJobTriangles);
-  pool_->Run(setupJobs, total >= 4 * kSetupJobTriangles ? threads : 1, [&](int job) {
+  auto setUp = [&](int job) {
     size_t from = job * kSetupJobTriangles, to = std::min(total, from + kSetupJobTriangles);
-    size_t c = std::upper_bound(first.begin(), first.end(), from) - first.begin() - 1;
+    size_t c = std::upper_bound(first_.begin(), first_.end(), from) - first_.begin() - 1;
     for (size_t i = from; i < to; ++i) {
-      while (i >= first[c + 1]) ++c;
+      while (i >= first_[c + 1]) ++c;
       const DrawCommand& command = commands[c];
-      size_t k = (i - first[c]) * 3;
-      uint32_t a = command.indices[k], b = command.indices[k + 1], d = command.indices[k + 2];
-      size_t n = command.vertices.size();
-      if (a >= n || b >= n || d >= n) continue;
       RectInt clip{std::max(command.clip.x, 0), std::max(command.clip.y, 0),
                    std::min(command.clip.xMax(), whole.width), std::min(command.clip.yMax(), whole.height)};
       clip.width -= clip.x;
       clip.height -= clip.y;
-      valid[i] = SetUp(command.vertices[a], command.vertices[b], command.vertices[d], clip, static_cast<int>(c),
-                       triangles[i]);
+      if (command.clear) {
+        Triangle& t = triangles_[i];
+        t.x0 = clip.x;
+        t.x1 = clip.xMax();
+        t.y0 = clip.y;
+        t.y1 = clip.yMax();
+        t.command = static_cast<int>(c);
+        valid_[i] = clip.width > 0 && clip.height > 0;
+        continue;
+      }
+      size_t k = (i - first_[c]) * 3;
+      uint32_t a = command.indices[k], b = command.indices[k + 1], d = command.indices[k + 2];
+      size_t n = command.vertices.size();
+      if (a >= n || b >= n || d >= n) continue;
+      valid_[i] = SetUp(command.vertices[a], command.vertices[b], command.vertices[d], clip, static_cast<int>(c),
+                        triangles_[i]);
     }
-  });
+  };
+  pool_->Run(setupJobs, total >= 4 * kSetupJobTriangles ? threads : 1, setUp);
 
-  std::vector<uint32_t> live;
-  live.reserve(total);
+  live_.clear();
   int64_t work = 0;
   for (size_t i = 0; i < total; ++i)
-    if (valid[i]) {
-      live.push_back(static_cast<uint32_t>(i));
-      const Triangle& t = triangles[i];
+    if (valid_[i]) {
+      live_.push_back(static_cast<uint32_t>(i));
+      const Triangle& t = triangles_[i];
       work += static_cast<int64_t>(t.x1 - t.x0) * (t.y1 - t.y0);
     }
-  if (live.empty()) return;
+  if (live_.empty()) return;
 
   const int rasterThreads = work >= kParallelWorkPixels ? threads : 1;
   // Bands of a few rows keep the rows being blended in the core's cache
@@ -329,14 +331,35 @@ void Rasterizer::Execute(MipLevel& target, TextureFormat format, std::span<const
   // bands a thread also share uneven rows out evenly.
   const int bandRows = std::max(kMinBandRows, std::min(kMaxBandRows, target.height / (rasterThreads * 8)));
   const int bands = (target.height + bandRows - 1) / bandRows;
-  pool_->Run(bands, rasterThreads, [&](int band) {
+
+  // Bin each triangle into the bands it touches, once, keeping the order.
+  binStart_.assign(static_cast<size_t>(bands) + 1, 0);
+  for (uint32_t i : live_) {
+    const Triangle& t = triangles_[i];
+    for (int band = t.y0 / bandRows, last = (t.y1 - 1) / bandRows; band <= last; ++band) ++binStart_[band + 1];
+  }
+  for (int band = 0; band < bands; ++band) binStart_[band + 1] += binStart_[band];
+  binItems_.resize(binStart_[bands]);
+  binFill_.assign(binStart_.begin(), binStart_.end() - 1);
+  for (uint32_t i : live_) {
+    const Triangle& t = triangles_[i];
+    for (int band = t.y0 / bandRows, last = (t.y1 - 1) / bandRows; band <= last; ++band)
+      binItems_[binFill_[band]++] = i;
+  }
+
+  const kernels::Table& k = kernels::Active();
+  auto drawBand = [&](int band) {
     int rowFrom = band * bandRows, rowTo = std::min(target.height, rowFrom + bandRows);
-    for (uint32_t i : live) {
-      const Triangle& t = triangles[i];
-      if (t.y1 <= rowFrom || t.y0 >= rowTo) continue;
-      RasterRows(t, commands[t.command], target, format, rowFrom, rowTo);
+    for (uint32_t n = binStart_[band]; n < binStart_[band + 1]; ++n) {
+      const Triangle& t = triangles_[binItems_[n]];
+      const DrawCommand& command = commands[t.command];
+      if (command.clear)
+        ClearRows(t, command, target, rowFrom, rowTo);
+      else
+        RasterRows(k, t, command, target, rowFrom, rowTo);
     }
-  });
+  };
+  pool_->Run(bands, rasterThreads, drawBand);
 }
 
 }  // namespace engine

@@ -44,6 +44,12 @@ class TextureSampler {
   bool bound() const { return first_ != nullptr; }
   // The level read (the nearer one for trilinear).
   int level() const { return levelIndex_; }
+  // The pixels of that level (null when unbound), whether a second level is
+  // mixed in, and the filter and wrap in force.
+  const MipLevel* levelPixels() const { return first_; }
+  bool mixesTwoLevels() const { return second_ != nullptr; }
+  FilterMode filter() const { return filter_; }
+  TextureWrapMode wrap() const { return wrap_; }
 
   Color Sample(Vector2 uv) const {
     // Bilinear without mips is by far the most common read; keep it inline.

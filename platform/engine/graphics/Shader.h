@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/graphics/RasterKernels.h"
 #include "platform/engine/graphics/Sampler.h"
 
 namespace engine {
@@ -96,6 +97,27 @@ class PixelProgram {
   // Writes span.count colours to `out`; a discarded pixel writes nothing.
   // Runs concurrently on several threads: it must not change the program.
   virtual void Shade(const FragmentSpan& span, ShadeOutput& out) const = 0;
+
+  // A program that is one texture read (point or bilinear, one RGBA32
+  // level), optionally tinted by the vertex colour, may describe the run
+  // instead: the rasteriser then samples, tints and blends it in one
+  // fixed-point pass and Shade is not called. Return false (the default) to
+  // be shaded. Same threading rules as Shade.
+  virtual bool DescribeRun(const FragmentSpan& span, kernels::TexturedRun& run) const {
+    (void)span;
+    (void)run;
+    return false;
+  }
+  // Fills a run description for `sampler` read along uv set 0 of the span
+  // with `tint`; false when the sampler's read is not one the run can do
+  // (trilinear between two levels, a 16-bit texture).
+  static bool DescribeTextureRun(const TextureSampler& sampler, Vector2 uvStart, Vector2 uvStep,
+                                 const FragmentSpan& span, kernels::TintMode tint, kernels::TexturedRun& run);
+
+  // A program is made for every draw; their memory is recycled per thread
+  // instead of taken from the heap each time.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* pointer, std::size_t size);
 };
 
 enum class ShaderPropertyType { Float, Vector, Color, Texture };

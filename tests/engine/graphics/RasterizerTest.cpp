@@ -45,13 +45,15 @@ const Shader& Probe() {
 using RasterizerTest = DrawTest;
 
 TEST_F(RasterizerTest, StraightAlphaBlendingOverOpaqueAndTransparent) {
-  // rgb = s·a + d·(1 − a), a = a + d.a·(1 − a); half-transparent red.
+  // rgb = s·a + d·(1 − a), a = a + d.a·(1 − a), in bytes; half-transparent
+  // red. Alpha 0.5 is the byte 128, so the red keeps 255·128/255 = 128 and
+  // the blue 255·127/255 = 127.
   std::vector<VertexData> quad;
   AddQuad(quad, {0, 0, 2, 1}, Color(1, 0, 0, 0.5f));
   auto target = Target(2, 1, Color(0, 0, 1, 1));
   Graphics::Clear(*target, Color(0, 0, 1, 1));
   DrawQuadsInto(target, quad, defaultUI_);
-  EXPECT_EQ(PixelAt(*target, 0, 0), Color32(128, 0, 128, 255));
+  EXPECT_EQ(PixelAt(*target, 0, 0), Color32(128, 0, 127, 255));
 
   auto transparent = Target(2, 1);
   DrawQuadsInto(transparent, quad, defaultUI_);
@@ -201,6 +203,29 @@ TEST_F(RasterizerTest, ResultIsIdenticalWhateverTheThreadCount) {
   EXPECT_TRUE(single == many);
   auto three = render(3);
   EXPECT_TRUE(single == three);
+}
+
+TEST_F(RasterizerTest, ClearsRunInOrderWithTheDrawsAroundThem) {
+  // Clears are queued like draws and run inside the row bands: a draw before
+  // a clear is gone, one after it shows, whatever the thread count.
+  std::vector<VertexData> left, right;
+  AddQuad(left, {0, 0, 150, 300}, Color::red());
+  AddQuad(right, {150, 0, 150, 300}, Color(0, 1, 0, 0.5f));
+  for (int threads : {1, 0}) {
+    Rasterizer::Get().SetMaxThreads(threads);
+    auto target = Target(300, 300, Color::white());
+    DrawQuadsInto(target, left, defaultUI_);
+    Graphics::Clear(*target, Color(0, 0, 1, 1));
+    DrawQuadsInto(target, right, defaultUI_);
+    EXPECT_TRUE(Rasterizer::Get().HasPendingDraws());
+    EXPECT_EQ(PixelAt(*target, 10, 150), kBlue) << threads;
+    EXPECT_EQ(PixelAt(*target, 290, 299), Color32(0, 128, 127, 255)) << threads;
+    // Writing the pixels directly runs what is queued first.
+    DrawQuadsInto(target, left, defaultUI_);
+    target->TargetPixels("test").at(0, 0) = kWhite;
+    EXPECT_EQ(PixelAt(*target, 0, 0), kWhite);
+    EXPECT_EQ(PixelAt(*target, 1, 0), kRed);
+  }
 }
 
 TEST_F(RasterizerTest, QueuedDrawsUseTheMaterialAsItWasWhenDrawn) {
