@@ -12,6 +12,10 @@
 
 namespace app {
 
+namespace {
+constexpr int kFramesWithoutScript = 600;  // as the plain headless run
+}
+
 float DesignScale() {
   const core::ResolutionPolicy design;
   const auto& d = engine::Device::Get();
@@ -19,25 +23,31 @@ float DesignScale() {
                   static_cast<float>(d.screenHeight) / design.designHeight);
 }
 
-int RunScriptHeadless(engine::HeadlessPlayer& player, engine::InputScript& script,
-                      const engine::FrontEndOptions& options) {
+int RunHeadless(engine::HeadlessPlayer& player, engine::InputScript* script, const engine::FrontEndOptions& options,
+                const std::function<std::string()>& failure) {
   using Clock = std::chrono::steady_clock;
   const auto frameTime =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(player.options().frameDelta));
   const auto start = Clock::now();
+  const int frames = options.frames >= 0 ? options.frames : script ? -1 : kFramesWithoutScript;
   int ran = 0;
-  while (!script.finished() && (options.frames < 0 || ran < options.frames) && !engine::QuitRequested()) {
+  std::string failed;
+  while ((!script || !script->finished()) && (frames < 0 || ran < frames) && !engine::QuitRequested()) {
     // Paced as the headless front end is, so what waits on real time (the network) gets its time.
     if (options.paced) std::this_thread::sleep_until(start + frameTime * ran);
     player.Step();
     ++ran;
+    if (failure && !(failed = failure()).empty()) break;
   }
-  engine::Log("Ran " + std::to_string(ran) + " frames headless with the input script");
+  engine::Log("Ran " + std::to_string(ran) + " frames headless");
   int code = 0;
-  if (script.failed()) {
-    std::fprintf(stderr, "brindlemere: %s\n", script.error().c_str());
+  if (!failed.empty()) {
+    std::fprintf(stderr, "brindlemere: %s\n", failed.c_str());
     code = 1;
-  } else if (!script.finished() && !engine::QuitRequested()) {
+  } else if (script && script->failed()) {
+    std::fprintf(stderr, "brindlemere: %s\n", script->error().c_str());
+    code = 1;
+  } else if (script && !script->finished() && !engine::QuitRequested()) {
     std::fprintf(stderr, "brindlemere: the input script had not finished after %d frames\n", ran);
     code = 1;
   }

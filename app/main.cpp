@@ -14,6 +14,8 @@
 #include "app/AppOptions.h"
 #include "app/ScriptRun.h"
 #include "core/EngineBootWebClient.h"
+#include "data/records/PictureId.h"
+#include "game/controller/PictureOpener.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/input/EventSystem.h"
 #include "platform/engine/input/InputScript.h"
@@ -33,10 +35,17 @@ int Run(const app::AppOptions& options, std::vector<engine::InputScriptStep> scr
   app::App app(playerOptions, options.server, std::make_shared<core::EngineBootWebClient>());
   engine::Log("Brindlemere starting; data in " + options.dataDir.string());
 
+  game::PictureOpener* opener = nullptr;
+  if (!options.openPicture.empty()) {
+    opener = &app.player().scene().Create("PictureOpener").AddComponent<game::PictureOpener>();
+    opener->pictureId = options.openPicture;
+  }
   // Made after the app, so it leaves the event system before the app's teardown.
   std::unique_ptr<engine::InputScript> script;
   if (!options.inputScript.empty()) {
     script = std::make_unique<engine::InputScript>(std::move(scriptSteps), app::DesignScale());
+    script->SetCondition("game-started",
+                         [opener] { return opener && opener->state() == game::PictureOpener::State::Playing; });
     engine::EventSystem::Current().AddSource(*script);
   }
   struct ScriptRemoval {
@@ -61,7 +70,10 @@ int Run(const app::AppOptions& options, std::vector<engine::InputScriptStep> scr
   } else if (!options.headless) {
     engine::Log("No display found: running headless");
   }
-  if (script) return app::RunScriptHeadless(app.player(), *script, run);
+  if (script || opener)
+    return app::RunHeadless(app.player(), script.get(), run, [opener]() -> std::string {
+      return opener && opener->state() == game::PictureOpener::State::Failed ? opener->error() : "";
+    });
   return engine::HeadlessFrontEnd(app.player()).Run(run);
 }
 
@@ -88,6 +100,12 @@ int main(int argc, char** argv) {
     engine::WebRequest::SetExtraCaFile(options->caFile);
   }
 
+  // Checked before anything is looked up by it.
+  if (!options->openPicture.empty() && !data::IsSafePictureId(options->openPicture)) {
+    std::fprintf(stderr, "brindlemere: --open-picture: \"%s\" is not a picture id (1 to 64 letters, digits, - or _)\n",
+                 options->openPicture.substr(0, 80).c_str());
+    return 2;
+  }
   std::vector<engine::InputScriptStep> scriptSteps;
   if (!options->inputScript.empty()) {
     try {

@@ -86,6 +86,8 @@ class GameViewPlanItemView : public ui::ScrollViewController {
   void autoSelectNextItem();
   // Empties the strip between pictures.
   void Reset();
+  // Stops following the plans given last (they are about to go); nothing else changes.
+  void ForgetPlans();
   void OffsetItem(GameViewPlanItem& item, float offset);
 
   // ---- Touch ----
@@ -117,7 +119,6 @@ class GameViewPlanItemView : public ui::ScrollViewController {
   void PlaceInSlot(GameViewPlanItem& item, int slot);
   void UpdateRaycaster();
   int SlotOfPointer(ui::NodeEvent& e) const;
-  void ForgetPlans();
 
   std::map<int, GameViewPlanItem*> itemPool_;
   std::vector<GameViewPlanItem*> items_;
