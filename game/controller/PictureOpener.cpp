@@ -11,6 +11,7 @@
 #include "game/view/GameView.h"
 #include "game/view/GamePage.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/input/EventSystem.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ui/Canvas.h"
@@ -82,6 +83,9 @@ engine::Task<> PictureOpener::Open() {
     co_return;
   }
   if (life->destroyed) co_return;
+  // The start-up switches multi-touch off outside a picture; entering one
+  // switches it on, so the canvas can be pinched.
+  engine::Input::SetMultiTouchEnabled(true);
   state_ = State::Playing;
   engine::Log("[PictureOpener] Playing " + pictureId);
 }
