@@ -282,7 +282,9 @@ engine::Task<> GameController::StartGame(std::shared_ptr<data::LevelInfoExtendab
     std::map<int32_t, std::unique_ptr<data::Area>> areas;
   };
   auto record = progressData_;
-  auto built = co_await engine::RunOnWorker([record] {
+  // The worker task is named before it is awaited: GCC 12 can destroy a temporary of a co_await expression twice,
+  // which here released the progress record under the controller.
+  auto building = engine::RunOnWorker([record] {
     auto result = std::make_shared<Built>();
     if (record->areas)
       for (const auto& info : *record->areas) {
@@ -305,6 +307,7 @@ engine::Task<> GameController::StartGame(std::shared_ptr<data::LevelInfoExtendab
       }
     return result;
   });
+  auto built = co_await building;
   if (!*alive) co_return;
   plans_ = std::move(built->plans);
   areas_ = std::move(built->areas);
